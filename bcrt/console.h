@@ -1,0 +1,13 @@
+// Console set-up of the process: the output code page is saved and set to
+// 1252 at start and restored at exit. Windows has such a setting; elsewhere
+// these do nothing.
+#pragma once
+
+namespace tarvik {
+
+constexpr unsigned EngineCodePage = 1252;
+
+void SaveAndSetOutputCodePage();
+void RestoreOutputCodePage();
+
+}  // namespace tarvik

@@ -1,0 +1,14 @@
+// The candidate list: the best cells of a position by their threat value.
+#pragma once
+
+#include <cstdint>
+
+namespace tarvik {
+
+// Fills list[1 ..] with the CandidateLimit cells from BoardWidth + 1 to
+// LastCell with the greatest non-zero value (unsigned), best first, ties to
+// the lower index; gives their number. The list is untouched when no cell
+// qualifies.
+std::uint16_t SelectCandidates(std::uint16_t* list, const std::uint32_t* values);
+
+}  // namespace tarvik

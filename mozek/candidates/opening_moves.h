@@ -1,0 +1,18 @@
+// Candidate lists where the threat map has nothing to say: the reply to a
+// single stone and the most open cells of a quiet board.
+#pragma once
+
+#include <cstdint>
+
+namespace tarvik {
+
+// Exactly one stone on the board: list[1] := an empty neighbour of it,
+// chosen at random among those nearest the board centre. Gives 1 (one draw
+// of the generator), or 0.
+std::uint16_t RandomReplyMove(std::uint16_t* list);
+
+// The CandidateLimit empty cells with the most open surroundings, most open
+// first; gives their number.
+std::uint16_t OpenAreaCandidates(std::uint16_t* list);
+
+}  // namespace tarvik

@@ -1,0 +1,50 @@
+// The incremental threat map: for every empty cell, what a stone of each
+// player there would make along the four lines through it.
+//
+// After every RefreshEvaluation, for an empty inside cell x:
+//   CellScore1[x] = sum over the four directions of PatternTable1 at x's
+//                   window (flag bits cleared), plus 81920 for every
+//                   neighbour window along the line that lifts x;
+//   CellScore2[x] = the same with PatternTable2;
+//   CellScoreSum[x] = CellScore1[x] + CellScore2[x].
+// Occupied inside cells and border cells from w + 1 to LastCell hold 0.
+// The refresh re-evaluates only the lines through cells that changed since
+// the snapshot of the previous refresh.
+#pragma once
+
+#include <cstdint>
+
+#include "mozek/types.h"
+
+namespace tarvik {
+
+extern std::uint32_t CellScore1[CellArraySize];
+extern std::uint32_t CellScore2[CellArraySize];
+extern std::uint32_t CellScoreSum[CellArraySize];
+
+// The board as it was at the last refresh (or ResetGame); same index range
+// as Board.
+extern std::uint8_t BoardSnapshotStorage[BoardStorageSize];
+inline constexpr std::uint8_t* BoardSnapshot = BoardSnapshotStorage - BoardLowIndex;
+
+// Dirty-line flags, 1 = re-evaluate at the next refresh. Rows and columns by
+// number 1 .. 20, diagonals by the line-table numbering c = 1 .. 44.
+extern std::uint8_t RowDirty[21];
+extern std::uint8_t ColumnDirty[21];
+extern std::uint8_t AntiDiagonalDirty[45];
+extern std::uint8_t DiagonalDirty[45];
+
+// Brings the map up to date with Board (building the pattern tables first
+// at the first call of the process).
+void RefreshEvaluation();
+
+// Re-evaluates every cell of one line from first to last (inside cells) with
+// the given index step.
+void EvaluateLine(std::uint16_t first, std::uint16_t last, std::uint16_t step);
+
+// Per-game clears, run by ResetGame in its order.
+void ClearCellScores();    // CellScore1/2 := 0 from w + 1 to LastCell
+void ClearDirtyFlags();    // flags of every evaluated line := 0
+void TakeBoardSnapshot();  // BoardSnapshot := Board
+
+}  // namespace tarvik

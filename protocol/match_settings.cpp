@@ -1,0 +1,37 @@
+#include "protocol/match_settings.h"
+
+#include <algorithm>
+
+namespace tarvik {
+
+namespace {
+constexpr std::uint32_t InitialTimeoutMatch = 86400000;
+constexpr std::uint32_t InitialTimeoutTurn = 0;
+constexpr std::uint32_t InitialTimeLeft = 86400000;
+constexpr std::uint32_t InitialMaxMemory = 200000000;
+}  // namespace
+
+std::uint32_t TimeoutMatch = InitialTimeoutMatch;
+std::uint32_t TimeoutTurn = InitialTimeoutTurn;
+std::uint32_t TimeLeft = InitialTimeLeft;
+std::uint32_t MaxMemory = InitialMaxMemory;
+std::uint8_t FreshGame;
+
+std::uint32_t TimeBudget() {
+  const std::uint32_t t = std::min({TimeoutTurn, TimeLeft / 8, TimeoutMatch / 16});
+  std::uint32_t budget = t > 110 ? t - 100 : 10;
+  // The first timed search of a game gets a little less.
+  if (budget > 300 && FreshGame == 1) budget -= 150;
+  FreshGame = 0;
+  return budget;
+}
+
+void ResetMatchSettings() {
+  TimeoutMatch = InitialTimeoutMatch;
+  TimeoutTurn = InitialTimeoutTurn;
+  TimeLeft = InitialTimeLeft;
+  MaxMemory = InitialMaxMemory;
+  FreshGame = 0;
+}
+
+}  // namespace tarvik

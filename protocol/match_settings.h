@@ -1,0 +1,24 @@
+// Match settings announced by INFO, and the thinking time of one search.
+#pragma once
+
+#include <cstdint>
+
+namespace tarvik {
+
+// Stored exactly as INFO gives them (a negative value keeps its two's
+// complement form) and used as unsigned 32-bit numbers. They outlast games.
+extern std::uint32_t TimeoutMatch;  // ms, initially 86,400,000
+extern std::uint32_t TimeoutTurn;   // ms, initially 0
+extern std::uint32_t TimeLeft;      // ms, initially 86,400,000
+extern std::uint32_t MaxMemory;     // stored, never used: all tables are fixed
+
+// 1 from START / RESTART until the first search with a time budget.
+extern std::uint8_t FreshGame;
+
+// Thinking time of one search in ms (at least 10); clears FreshGame.
+std::uint32_t TimeBudget();
+
+// Back to the values of a fresh process.
+void ResetMatchSettings();
+
+}  // namespace tarvik

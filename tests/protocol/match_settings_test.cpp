@@ -1,0 +1,59 @@
+#include "protocol/match_settings.h"
+
+#include <gtest/gtest.h>
+
+namespace tarvik {
+namespace {
+
+struct BudgetCase {
+  std::uint32_t turn, left, match;
+  std::uint8_t fresh;
+  std::uint32_t budget;
+};
+
+class TimeBudgetCases : public testing::TestWithParam<BudgetCase> {};
+
+TEST_P(TimeBudgetCases, GivesTheBudgetAndClearsFreshGame) {
+  const BudgetCase& c = GetParam();
+  TimeoutTurn = c.turn;
+  TimeLeft = c.left;
+  TimeoutMatch = c.match;
+  FreshGame = c.fresh;
+  EXPECT_EQ(TimeBudget(), c.budget);
+  EXPECT_EQ(FreshGame, 0);
+  ResetMatchSettings();
+}
+
+constexpr std::uint32_t Day = 86400000;
+constexpr std::uint32_t Minus1000 = static_cast<std::uint32_t>(-1000);
+
+INSTANTIATE_TEST_SUITE_P(
+    EdgeCases, TimeBudgetCases,
+    testing::Values(
+        BudgetCase{0, Day, Day, 1, 10},                  // initial settings
+        BudgetCase{0, Day, Day, 0, 10},
+        BudgetCase{5000, 180000, 180000, 0, 4900},       // turn limit decides
+        BudgetCase{5000, 180000, 180000, 1, 4750},       // first timed search
+        BudgetCase{100000, 40000, 1000000, 0, 4900},     // time left / 8 decides
+        BudgetCase{110, Day, Day, 0, 10},                // t = 110
+        BudgetCase{111, Day, Day, 0, 11},                // t = 111
+        BudgetCase{400, Day, Day, 1, 300},               // 300 is not reduced
+        BudgetCase{401, Day, Day, 0, 301},
+        BudgetCase{401, Day, Day, 1, 151},
+        BudgetCase{5000, Day, 0, 1, 10},                 // no match clock
+        BudgetCase{5000, Minus1000, 180000, 0, 4900},    // negative left is huge
+        BudgetCase{Minus1000, Day, 1600000, 0, 99900},   // match / 16 decides
+        BudgetCase{5000, 0, Day, 0, 10}));               // no time left
+
+TEST(TimeBudget, OnlyTheFirstTimedSearchOfAGameIsShortened) {
+  TimeoutTurn = 5000;
+  TimeLeft = 180000;
+  TimeoutMatch = 180000;
+  FreshGame = 1;
+  EXPECT_EQ(TimeBudget(), 4750u);
+  EXPECT_EQ(TimeBudget(), 4900u);
+  ResetMatchSettings();
+}
+
+}  // namespace
+}  // namespace tarvik
