@@ -10,4 +10,9 @@ constexpr unsigned EngineCodePage = 1252;
 void SaveAndSetOutputCodePage();
 void RestoreOutputCodePage();
 
+// Puts standard input and output into binary mode where the platform has a
+// text mode (Windows), so that replies end in exactly CR LF and input bytes
+// reach the line reader unchanged.
+void UseBinaryStandardStreams();
+
 }  // namespace tarvik

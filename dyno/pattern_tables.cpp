@@ -1,5 +1,22 @@
-// Placeholder until the pattern-table build lands.
+// Line-pattern tables: the window rule, and the build that applies it to
+// every code.
+//
+// The rule grades the stretch of at most five cells around the empty centre
+// that the centre stone would complete. When own stones reach farther than
+// five cells it grades two such stretches (A anchored at the farthest own
+// stone on the right, B at the farthest on the left) and combines them.
+//
+// The build evaluates every code with an empty centre directly, in code
+// order, so that all its writes run straight through memory. (Copying
+// entries between codes that must agree, as the rule's symmetries would
+// allow, saves evaluations but scatters its writes over both tables; here
+// that costs more than the evaluations themselves.)
 #include "dyno/pattern_tables.h"
+
+#include <bit>
+#include <cstring>
+
+#include "mozek/types.h"
 
 namespace tarvik {
 
@@ -7,6 +24,255 @@ std::uint32_t PatternTable1[WindowCount];
 std::uint32_t PatternTable2[WindowCount];
 std::uint8_t TablesPending = 1;
 
-void BuildPatternTables() { TablesPending = 0; }
+namespace {
+
+constexpr std::uint32_t DigitLowBits = 0x155555u;  // bit 0 of every base-4 digit
+constexpr std::uint32_t CentreShift = 10;
+constexpr std::uint32_t CentreMask = 3u << CentreShift;
+constexpr std::uint32_t InnerFourMask = 0xFFC0;  // offsets -2 .. +2
+constexpr std::uint32_t InnerFourOwn = 0x5140;   // X X + X X
+
+// --- Cell masks ---------------------------------------------------------------
+// A mask holds one bit per offset k, bit 5 - k: offset +5 is bit 0, offset -5
+// bit 10. Larger offsets are lower bits.
+
+constexpr std::uint32_t Bit(int k) { return 1u << (5 - k); }
+
+// Offsets a .. b; empty when a > b.
+constexpr std::uint32_t Span(int a, int b) {
+  return a > b ? 0 : ((2u << (5 - a)) - 1) & ~((1u << (5 - b)) - 1);
+}
+
+// The largest and the smallest offset in a non-empty mask.
+int LargestOffset(std::uint32_t mask) { return 5 - std::countr_zero(mask); }
+int SmallestOffset(std::uint32_t mask) { return 5 - (31 - std::countl_zero(mask)); }
+
+// Own stones in a mask (at most 11 bits; std::popcount may become a library
+// call on the baseline instruction set).
+constexpr int CountCells(std::uint32_t mask) {
+  mask = mask - ((mask >> 1) & 0x555u);
+  mask = (mask & 0x333u) + ((mask >> 2) & 0x333u);
+  return static_cast<int>(((mask + (mask >> 4)) & 0x0F0Fu) * 0x101u >> 8 & 0xFFu);
+}
+
+// One bit per digit (bit 2j of a window code) packed into bit j.
+constexpr std::uint32_t PackDigitBits(std::uint32_t x) {
+  x &= DigitLowBits;
+  x = (x | (x >> 1)) & 0x33333333u;
+  x = (x | (x >> 2)) & 0x0F0F0F0Fu;
+  x = (x | (x >> 4)) & 0x00FF00FFu;
+  x = (x | (x >> 8)) & 0x0000FFFFu;
+  return x;
+}
+
+// --- The window rule --------------------------------------------------------
+
+// A window as cell masks, with its nearest blockers (6 / -6: none).
+struct Window {
+  std::uint32_t code;
+  std::uint32_t own, empty, blocker;
+  int r, l;  // R and L
+
+  bool Own(int k) const { return own & Bit(k); }
+  bool Empty(int k) const { return empty & Bit(k); }
+  bool Blocker(int k) const { return blocker & Bit(k); }
+};
+
+// R and L straight from the code: a digit is a blocker when its high bit is
+// set.
+int RightBlocker(std::uint32_t code) {
+  const std::uint32_t bits = code & (DigitLowBits << 1) & 0x3FFu;  // offsets 1 .. 5
+  return bits ? 5 - (31 - std::countl_zero(bits)) / 2 : 6;
+}
+
+int LeftBlocker(std::uint32_t code) {
+  const std::uint32_t bits = code & (DigitLowBits << 1) & ~0xFFFu;  // offsets -1 .. -5
+  return bits ? 5 - std::countr_zero(bits) / 2 : -6;
+}
+
+Window ReadWindow(std::uint32_t code, int r, int l) {
+  const std::uint32_t low = PackDigitBits(code), high = PackDigitBits(code >> 1);
+  return {code, low & ~high, Span(-5, 5) & ~(low | high), high, r, l};
+}
+
+struct Grade {
+  std::uint32_t value;
+  int count;  // own stones in the segment
+};
+
+bool IsClosed(const Window& w, int a, int b) {
+  return w.r - w.l == 6 || a - 1 == w.l || b + 1 == w.r || b - a == 4;
+}
+
+std::uint32_t ClosedGrade(const Window& w, int a, int b, int n) {
+  switch (n) {
+    case 2: return ClosedThree;
+    case 3: {
+      const bool edge = w.r - w.l > 6 &&
+                        ((a == 0 && w.Own(1) && w.Empty(b + 1)) ||
+                         (b == 0 && w.Own(-1) && w.Empty(a - 1)));
+      return edge ? EdgeFour : Four;
+    }
+    case 4: return Five;
+    default: return 0;
+  }
+}
+
+std::uint32_t OpenGrade(const Window& w, int a, int b, int n) {
+  switch (n) {
+    case 1: return OpenTwo;
+    case 2:
+      return b - a == 2 && w.Empty(a - 2) && w.Empty(b + 2) ? WideOpenThree : OpenThree;
+    case 3: {
+      std::uint32_t value = OpenFour;
+      if (w.Empty(-1) && w.Blocker(5)) value |= LiftBefore;
+      if (w.Empty(1) && w.Blocker(-5)) value |= LiftAfter;
+      return value;
+    }
+    default: return Five;
+  }
+}
+
+// The grade of the segment [a, b] (a <= 0 <= b, b - a <= 4).
+Grade GradeSegment(const Window& w, int a, int b) {
+  const int n = CountCells(w.own & Span(a, b));
+  const std::uint32_t value = IsClosed(w, a, b) ? ClosedGrade(w, a, b, n) : OpenGrade(w, a, b, n);
+  return {value, n};
+}
+
+// The farthest own stones within four cells of the centre and before the
+// blockers; 0 on a side without one.
+int FarthestOwnRight(const Window& w) {
+  const std::uint32_t stones = w.own & Span(1, w.r - 1 < 4 ? w.r - 1 : 4);
+  return stones ? LargestOffset(stones) : 0;
+}
+
+int FarthestOwnLeft(const Window& w) {
+  const std::uint32_t stones = w.own & Span(w.l + 1 > -4 ? w.l + 1 : -4, -1);
+  return stones ? SmallestOffset(stones) : 0;
+}
+
+// Own stones spread over more than five cells: segment A = [aLeft, right],
+// segment B = [left, bRight].
+struct TwoSegments {
+  int left, right, aLeft, bRight;
+  Grade a, b;
+};
+
+TwoSegments SplitSegments(const Window& w, int left, int right) {
+  TwoSegments s{left, right, 0, 0, {}, {}};
+  if (const std::uint32_t stones = w.own & Span(right - 4, -1)) s.aLeft = SmallestOffset(stones);
+  if (const std::uint32_t stones = w.own & Span(1, left + 4)) s.bRight = LargestOffset(stones);
+  s.a = GradeSegment(w, s.aLeft, right);
+  s.b = GradeSegment(w, left, s.bRight);
+  return s;
+}
+
+// The combinations of two segments that make one value of their own; 0 when
+// none applies.
+std::uint32_t CombinedValue(const Window& w, const TwoSegments& s) {
+  const std::uint32_t va = s.a.value, vb = s.b.value;
+  if (va == EdgeFour && vb == EdgeFour && s.aLeft == 0 && s.bRight == 0)
+    return (w.code & InnerFourMask) == InnerFourOwn ? Five + EdgeFour : 2 * EdgeFour;
+  if (vb == Five && va >= EdgeFour && s.aLeft >= -1) return va + vb;
+  if (va == Five && vb >= EdgeFour && s.bRight <= 1) return va + vb;
+  if (va == ClosedThree && vb == ClosedThree && s.right - s.left == 6 &&
+      s.bRight - s.left > 2 && s.right - s.aLeft > 2 && s.bRight != s.aLeft)
+    return OpenThree;
+  return 0;
+}
+
+// Cells of [from, to] that hold an own stone or are the centre.
+int StonesWithCentre(const Window& w, int from, int to) {
+  return CountCells((w.own | Bit(0)) & Span(from, to));
+}
+
+// m when B gives the base value: the gap g is B's rightmost empty cell
+// besides the centre, else the first empty cell after B (right + 1 if none).
+int BonusStonesFromB(const Window& w, const TwoSegments& s) {
+  int g = s.right + 1;
+  if (const std::uint32_t gaps = w.empty & Span(s.left, s.bRight) & ~Bit(0)) {
+    g = LargestOffset(gaps);
+  } else if (const std::uint32_t after = w.empty & Span(s.bRight + 1, s.right)) {
+    g = SmallestOffset(after);
+  }
+  if (w.r - g < 6) return 0;
+  return StonesWithCentre(w, g > s.aLeft ? g : s.aLeft, s.right);
+}
+
+// m when A gives the base value, the same seen from the other side.
+int BonusStonesFromA(const Window& w, const TwoSegments& s) {
+  int g = s.left - 1;
+  if (const std::uint32_t gaps = w.empty & Span(s.aLeft, s.right) & ~Bit(0)) {
+    g = SmallestOffset(gaps);
+  } else if (const std::uint32_t before = w.empty & Span(s.left, s.aLeft - 1)) {
+    g = LargestOffset(before);
+  }
+  if (g - w.l < 6) return 0;
+  return StonesWithCentre(w, s.left, g < s.bRight ? g : s.bRight);
+}
+
+// One segment gives the base value (ties go to B), the other a bonus.
+std::uint32_t BaseWithBonus(const Window& w, const TwoSegments& s) {
+  const bool fromB = static_cast<long long>(s.b.value) + s.aLeft + s.bRight >=
+                     static_cast<long long>(s.a.value) + w.r + w.l;
+  const std::uint32_t base = fromB ? s.b.value : s.a.value;
+  const int m = fromB ? BonusStonesFromB(w, s) : BonusStonesFromA(w, s);
+  if (m == 3) return base + ClosedThree;
+  if (m == 4) return base + Four;
+  return base;
+}
+
+// X X + X X always makes a five.
+std::uint32_t FiveFloor(const Window& w, std::uint32_t value) {
+  return (w.code & InnerFourMask) == InnerFourOwn && value < Five ? Five : value;
+}
+
+// --- The build ------------------------------------------------------------
+
+// Both tables for the codes whose top five digits are `high`: the codes with
+// an empty centre get their entry in PatternTable1, and PatternTable2 the same
+// entry at the colour-swapped code (which has its top digits swap(high));
+// the codes with a stone in the centre are cleared. Codes with fewer than five
+// free cells between the blockers (the same for a code and its mirror) are 0
+// without a call. Over all `high` this writes every entry exactly once.
+void FillBlock(std::uint32_t high) {
+  const std::uint32_t first = high << 12, swappedFirst = SwapWindowColours(first);
+  const int l = LeftBlocker(first);
+  for (std::uint32_t low = 0; low < (1u << CentreShift); ++low) {
+    const std::uint32_t code = first | low;
+    const std::uint32_t entry = RightBlocker(code) - l >= 6 ? WindowEntry(code) : 0;
+    PatternTable1[code] = entry;
+    PatternTable2[swappedFirst | SwapWindowColours(low)] = entry;
+  }
+  constexpr std::size_t occupied = 3u << CentreShift;  // centre digit 1 .. 3
+  std::memset(&PatternTable1[first | (1u << CentreShift)], 0, occupied * sizeof(std::uint32_t));
+  std::memset(&PatternTable2[first | (1u << CentreShift)], 0, occupied * sizeof(std::uint32_t));
+}
+
+}  // namespace
+
+std::uint32_t EvaluateWindow(std::uint32_t code) {
+  if (code & CentreMask) return 0;
+  const int r = RightBlocker(code), l = LeftBlocker(code);
+  if (r - l < 6) return 0;
+  const Window w = ReadWindow(code, r, l);
+  const int right = FarthestOwnRight(w), left = FarthestOwnLeft(w);
+  if (left == right) return 0;
+  if (right - left <= 4) return GradeSegment(w, left, right).value;
+  const TwoSegments s = SplitSegments(w, left, right);
+  if (const std::uint32_t combined = CombinedValue(w, s)) return combined;
+  return FiveFloor(w, BaseWithBonus(w, s));
+}
+
+std::uint32_t WindowEntry(std::uint32_t code) {
+  const std::uint32_t mirror = MirrorWindow(code);
+  return mirror < code ? ExchangeLiftFlags(EvaluateWindow(mirror)) : EvaluateWindow(code);
+}
+
+void BuildPatternTables() {
+  for (std::uint32_t high = 0; high < WindowCount >> 12; ++high) FillBlock(high);
+  TablesPending = 0;
+}
 
 }  // namespace tarvik

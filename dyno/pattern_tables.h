@@ -29,4 +29,33 @@ extern std::uint8_t TablesPending;
 // first evaluation refresh.
 void BuildPatternTables();
 
+// The code of the reversed window: offset k moved to offset -k.
+constexpr std::uint32_t MirrorWindow(std::uint32_t code) {
+  std::uint32_t x = code;
+  x = ((x >> 2) & 0x33333333u) | ((x & 0x33333333u) << 2);
+  x = ((x >> 4) & 0x0F0F0F0Fu) | ((x & 0x0F0F0F0Fu) << 4);
+  x = ((x >> 8) & 0x00FF00FFu) | ((x & 0x00FF00FFu) << 8);
+  x = (x >> 16) | (x << 16);
+  return x >> 10;  // 16 digits reversed; the window's 11 are the top ones
+}
+
+// The code of the same window seen by the other player: digits 1 and 2
+// exchanged, 0 and 3 kept.
+constexpr std::uint32_t SwapWindowColours(std::uint32_t code) {
+  const std::uint32_t differ = (code ^ (code >> 1)) & 0x155555u;
+  return code ^ (differ | (differ << 1));
+}
+
+// An entry with lift flags 1 and 2 exchanged (the entry of the mirror).
+constexpr std::uint32_t ExchangeLiftFlags(std::uint32_t entry) {
+  return (entry & ~LiftFlagMask) | ((entry & 1) << 1) | ((entry >> 1) & 1);
+}
+
+// The value of one window for player 1 by the window rule alone.
+std::uint32_t EvaluateWindow(std::uint32_t code);
+
+// The entry PatternTable1 holds for a window: its own value, or, when the
+// mirror code is smaller, the mirror's value with lift flags exchanged.
+std::uint32_t WindowEntry(std::uint32_t code);
+
 }  // namespace tarvik

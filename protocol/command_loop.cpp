@@ -1,6 +1,295 @@
-// Placeholder until the command loop lands.
 #include "protocol/command_loop.h"
 
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "mozek/game.h"
+#include "mozek/position/board.h"
+#include "protocol/line_reader.h"
+#include "protocol/match_settings.h"
+#include "protocol/number_field.h"
+#include "protocol/reply_line.h"
+
 namespace tarvik {
-int RunEngine() { return 0; }
+
+// Every inside cell holds at most one stone, so the stone list never needs
+// more entries than the largest board has cells.
+static_assert(MaxBoardSize * MaxBoardSize <= MoveListCapacity);
+
+namespace {
+
+constexpr std::string_view ReplyOk = "OK";
+constexpr std::string_view ReplyUnknown = "UNKNOWN";
+constexpr std::string_view ReplyEnd = "MESSAGE See you in hell!";
+constexpr std::string_view ReplyAbout =
+    R"(name="Tarvik", version="2009", author="Vantorek", country="Lorvik")";
+constexpr std::string_view ErrorNoBoard = "ERROR No board: START comes first";
+constexpr std::string_view ErrorOutside = "ERROR The cell is outside the board";
+constexpr std::string_view ErrorOccupied = "ERROR The cell is already occupied";
+constexpr std::string_view ErrorNoStone = "ERROR No stone to take back";
+constexpr std::string_view ErrorBoardFull = "ERROR The board is full";
+constexpr std::string_view ErrorNoLegalMove = "ERROR The search gave no legal move";
+constexpr std::string_view ErrorBoardBlock = "ERROR BOARD refused at stone line ";
+
+constexpr std::string_view DoneLine = "DONE";
+
+// A successful START has set up a board since the front end was last reset.
+bool BoardReady = false;
+
+// The line being handled, and the lines of a BOARD block.
+InputLine CommandLine;
+InputLine BlockLine;
+ReplyLine Reply;
+
+struct Request {
+  std::string_view arguments;
+  ByteSource& input;
+  MoveChooser choose;
+};
+
+// Why a stone cannot go where a command wants it; None when it can.
+enum class StoneFault { None, Outside, Occupied, BadCode };
+
+// The cell of protocol column x and row y, when it is an empty inside cell.
+StoneFault CheckStoneCell(const NumberField& x, const NumberField& y) {
+  const int n = BoardSize();
+  if (x.value < 0 || x.value >= n || y.value < 0 || y.value >= n) return StoneFault::Outside;
+  const int cell = static_cast<int>((y.value + 1) * BoardWidth + (x.value + 1));
+  return Board[cell] == CellEmpty ? StoneFault::None : StoneFault::Occupied;
+}
+
+// Places a stone at protocol (x, y) that CheckStoneCell accepted.
+void PlaceAt(const NumberField& x, const NumberField& y, std::uint8_t code) {
+  PlaceStone(static_cast<std::uint16_t>(x.value + 1), static_cast<std::uint16_t>(y.value + 1),
+             code);
+}
+
+std::string_view StoneFaultReply(StoneFault fault) {
+  return fault == StoneFault::Outside ? ErrorOutside : ErrorOccupied;
+}
+
+std::string_view StoneFaultReason(StoneFault fault) {
+  switch (fault) {
+    case StoneFault::Outside:
+      return "the cell is outside the board";
+    case StoneFault::Occupied:
+      return "the cell is already occupied";
+    default:
+      return "who must be 1 or 2";
+  }
+}
+
+bool RequireBoard() {
+  if (!BoardReady) Reply.Set(ErrorNoBoard);
+  return BoardReady;
+}
+
+// The engine's move in the position on the board. What the search gives is
+// checked: only an empty inside cell is played (with code 1) and answered as
+// x,y counted from 0.
+void AnswerWithMove(MoveChooser choose) {
+  if (MoveCount >= BoardSize() * BoardSize()) {
+    Reply.Set(ErrorBoardFull);
+    return;
+  }
+  const MovePair move = choose();
+  if (!IsInsideCell(move.column, move.row) ||
+      Board[move.row * BoardWidth + move.column] != CellEmpty) {
+    Reply.Set(ErrorNoLegalMove);
+    return;
+  }
+  PlaceStone(move.column, move.row, CellOwn);
+  Reply.Set({});
+  Reply.AppendNumber(move.column - 1u);
+  Reply.Append(",");
+  Reply.AppendNumber(move.row - 1u);
+}
+
+// BOARD: the stone lines up to DONE, each placed at once; then the engine's
+// move. On the first refused line the block's stones are taken back and the
+// rest of the block is only read, so that the manager still gets its one
+// reply after DONE.
+LoopStatus DoBoard(Request& request) {
+  const std::uint16_t stonesBefore = MoveCount;
+  std::uint32_t lineNumber = 0;
+  StoneFault fault = StoneFault::None;
+  for (;;) {
+    if (!ReadInputLine(request.input, BlockLine)) {
+      // The manager is gone: no search, no reply; the stones stay consistent.
+      return LoopStatus::InputOver;
+    }
+    if (BlockLine.View() == DoneLine) break;
+    if (!BoardReady || fault != StoneFault::None) continue;
+    ++lineNumber;
+    const StoneLine stone = ReadStoneLine(BlockLine.View());
+    fault = CheckStoneCell(stone.x, stone.y);
+    if (fault == StoneFault::None && stone.who.value != CellOwn && stone.who.value != CellOther) {
+      fault = StoneFault::BadCode;
+    }
+    if (fault == StoneFault::None) {
+      PlaceAt(stone.x, stone.y, static_cast<std::uint8_t>(stone.who.value));
+    } else {
+      while (MoveCount > stonesBefore) TakeBack();
+    }
+  }
+
+  if (!RequireBoard()) return LoopStatus::Running;
+  if (fault != StoneFault::None) {
+    Reply.Set(ErrorBoardBlock);
+    Reply.AppendNumber(lineNumber);
+    Reply.Append(": ");
+    Reply.Append(StoneFaultReason(fault));
+    return LoopStatus::Running;
+  }
+  AnswerWithMove(request.choose);
+  return LoopStatus::Running;
+}
+
+// INFO key value: a setting of the match. Never replies.
+LoopStatus DoInfo(Request& request) {
+  const std::size_t space = request.arguments.find(' ');
+  if (space == std::string_view::npos) return LoopStatus::Running;
+  const std::string_view key = request.arguments.substr(0, space);
+  const std::optional<std::int32_t> value = ReadInfoValue(request.arguments.substr(space + 1));
+  if (!value) return LoopStatus::Running;
+  const struct {
+    std::string_view key;
+    std::uint32_t* setting;
+  } keys[] = {{"MAX_MEMORY", &MaxMemory},
+              {"TIMEOUT_MATCH", &TimeoutMatch},
+              {"TIMEOUT_TURN", &TimeoutTurn},
+              {"TIME_LEFT", &TimeLeft}};
+  for (const auto& entry : keys) {
+    if (entry.key == key) *entry.setting = static_cast<std::uint32_t>(*value);
+  }
+  return LoopStatus::Running;
+}
+
+// Sizes outside 5 .. 20 go to StartGame as width 0, so that no size wraps
+// around into a valid 16-bit width; StartGame gives the reply either way.
+LoopStatus DoStart(Request& request) {
+  const std::int64_t size = ReadNumberField(request.arguments).value;
+  const std::uint16_t width =
+      size >= 0 && size <= MaxBoardSize ? static_cast<std::uint16_t>(size + 2) : 0;
+  const std::string_view reply = StartGame(width);
+  if (reply == StartReplyOk) BoardReady = true;
+  Reply.Set(reply);
+  return LoopStatus::Running;
+}
+
+// The stone of TURN (code 2) or PLAY (code 1) at the command's x,y; false,
+// with the refusal as the reply, when it cannot go there.
+bool PlaceCommandStone(const Request& request, std::uint8_t code) {
+  if (!RequireBoard()) return false;
+  const CoordinatePair pair = ReadCoordinatePair(request.arguments);
+  const StoneFault fault = CheckStoneCell(pair.x, pair.y);
+  if (fault != StoneFault::None) {
+    Reply.Set(StoneFaultReply(fault));
+    return false;
+  }
+  PlaceAt(pair.x, pair.y, code);
+  return true;
+}
+
+LoopStatus DoTurn(Request& request) {
+  if (PlaceCommandStone(request, CellOther)) AnswerWithMove(request.choose);
+  return LoopStatus::Running;
+}
+
+LoopStatus DoBegin(Request& request) {
+  if (RequireBoard()) AnswerWithMove(request.choose);
+  return LoopStatus::Running;
+}
+
+LoopStatus DoPlay(Request& request) {
+  if (PlaceCommandStone(request, CellOwn)) Reply.Set(request.arguments);
+  return LoopStatus::Running;
+}
+
+// The coordinates are ignored: the stone placed last goes.
+LoopStatus DoTakeBack(Request&) {
+  if (!RequireBoard()) return LoopStatus::Running;
+  if (MoveCount == 0) {
+    Reply.Set(ErrorNoStone);
+    return LoopStatus::Running;
+  }
+  TakeBack();
+  Reply.Set(ReplyOk);
+  return LoopStatus::Running;
+}
+
+LoopStatus DoRestart(Request&) {
+  if (!RequireBoard()) return LoopStatus::Running;
+  ResetGame();
+  Reply.Set(ReplyOk);
+  return LoopStatus::Running;
+}
+
+LoopStatus DoEnd(Request&) {
+  Reply.Set(ReplyEnd);
+  return LoopStatus::Ended;
+}
+
+LoopStatus DoAbout(Request&) {
+  Reply.Set(ReplyAbout);
+  return LoopStatus::Running;
+}
+
+struct Command {
+  std::string_view word;
+  LoopStatus (*action)(Request&);
+};
+
+// In the order the command word is tested against them.
+constexpr Command Commands[] = {
+    {"BOARD", DoBoard}, {"INFO", DoInfo},   {"START", DoStart},       {"TURN", DoTurn},
+    {"BEGIN", DoBegin}, {"PLAY", DoPlay},   {"TAKEBACK", DoTakeBack}, {"RESTART", DoRestart},
+    {"END", DoEnd},     {"ABOUT", DoAbout},
+};
+
+// The first command whose word equals the command word, or none.
+const Command* FindCommand(std::string_view word) {
+  for (const Command& command : Commands) {
+    if (command.word == word) return &command;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+LoopStatus HandleNextCommand(ByteSource& input, ReplySink& output, MoveChooser choose) {
+  if (!ReadInputLine(input, CommandLine)) return LoopStatus::InputOver;
+
+  // The command word ends at the first space; without one, the whole line
+  // is both the command word and the argument text.
+  const std::string_view line = CommandLine.View();
+  const std::size_t space = line.find(' ');
+  const std::string_view word = space == std::string_view::npos ? line : line.substr(0, space);
+  Request request{space == std::string_view::npos ? line : line.substr(space + 1), input, choose};
+
+  Reply.Clear();
+  LoopStatus status = LoopStatus::Running;
+  const Command* command = FindCommand(word);
+  if (command != nullptr) {
+    status = command->action(request);
+  } else {
+    Reply.Set(ReplyUnknown);
+  }
+  if (Reply.Present() && status != LoopStatus::InputOver) output.WriteReply(Reply.Finish());
+  return status;
+}
+
+LoopStatus RunCommandLoop(ByteSource& input, ReplySink& output, MoveChooser choose) {
+  LoopStatus status;
+  do status = HandleNextCommand(input, output, choose);
+  while (status == LoopStatus::Running);
+  return status;
+}
+
+void ResetFrontEnd() {
+  BoardReady = false;
+  ResetMatchSettings();
+}
+
 }  // namespace tarvik

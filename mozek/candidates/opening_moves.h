@@ -15,4 +15,9 @@ std::uint16_t RandomReplyMove(std::uint16_t* list);
 // first; gives their number.
 std::uint16_t OpenAreaCandidates(std::uint16_t* list);
 
+// The open-area rating of an empty inside cell (smaller is more open): the
+// average over the empty cells m of its 5 by 5 block of the sum of 1/a^3 +
+// 1/b^3 for the free runs a and b of m in the four directions.
+double OpenAreaRating(int cell);
+
 }  // namespace tarvik

@@ -1,8 +1,8 @@
-// Placeholder until the threat map lands.
 #include "mozek/evaluation/threat_map.h"
 
 #include <cstring>
 
+#include "dyno/pattern_tables.h"
 #include "mozek/position/board.h"
 
 namespace tarvik {
@@ -15,11 +15,191 @@ std::uint8_t RowDirty[21];
 std::uint8_t ColumnDirty[21];
 std::uint8_t AntiDiagonalDirty[45];
 std::uint8_t DiagonalDirty[45];
+std::uint32_t EvaluatedLineCount;
 
-void RefreshEvaluation() {}
-void EvaluateLine(std::uint16_t, std::uint16_t, std::uint16_t) {}
-void ClearCellScores() {}
-void ClearDirtyFlags() {}
+namespace {
+
+// The two highest bits of a 22-bit window code drop out as a cell is shifted
+// in at the bottom.
+constexpr std::uint32_t WindowKeepMask = 0xFFFFF;
+
+inline std::uint32_t ShiftIn(std::uint32_t code, std::uint8_t cell) {
+  return (code & WindowKeepMask) * 4 + cell;
+}
+
+// Applies the lift an entry asks for (sign +1 for a new entry, -1 for an old
+// one) to the neighbour of p on the line, and gives the entry's value.
+[[gnu::always_inline]] inline std::uint32_t LiftAndValue(std::uint32_t entry, std::uint32_t* score, std::uint16_t p,
+                                  std::uint16_t step, bool added) {
+  const std::uint32_t flag = entry & LiftFlagMask;
+  if (flag != 0) {
+    const std::uint16_t target =
+        static_cast<std::uint16_t>(flag == LiftBefore ? p - step : p + step);
+    if (added) {
+      score[target] += LiftBonus;
+    } else {
+      score[target] -= LiftBonus;
+    }
+  }
+  return entry & ~LiftFlagMask;
+}
+
+// Centre digit of a window code: the cell whose window it is.
+constexpr std::uint32_t WindowCentreMask = 3u << 10;
+
+// Swaps the contribution of p's window at the snapshot (old) for its window
+// on the board now (new), for both players. Every entry of a window whose
+// centre holds a stone is 0, so such a window needs no table read, and
+// nothing changes at all when the two windows are the same.
+[[gnu::always_inline]] inline void UpdateCell(std::uint16_t p, std::uint16_t step,
+                                              std::uint32_t old_code, std::uint32_t new_code) {
+  if (old_code == new_code) return;
+  std::uint32_t score1 = CellScore1[p];
+  std::uint32_t score2 = CellScore2[p];
+  if ((old_code & WindowCentreMask) == 0) {
+    score1 -= LiftAndValue(PatternTable1[old_code], CellScore1, p, step, false);
+    score2 -= LiftAndValue(PatternTable2[old_code], CellScore2, p, step, false);
+  }
+  if ((new_code & WindowCentreMask) == 0) {
+    score1 += LiftAndValue(PatternTable1[new_code], CellScore1, p, step, true);
+    score2 += LiftAndValue(PatternTable2[new_code], CellScore2, p, step, true);
+  }
+  CellScore1[p] = score1;
+  CellScore2[p] = score2;
+}
+
+// Sets the flags of the four lines through a cell that differs from the
+// snapshot. Flags of diagonals too short for five are set too; nothing reads
+// them.
+void MarkLinesThrough(unsigned d) {
+  const unsigned w = BoardWidth;
+  const unsigned y = d / w;
+  const unsigned x = d % w;
+  RowDirty[y] = 1;
+  ColumnDirty[x] = 1;
+  AntiDiagonalDirty[x + y] = 1;
+  DiagonalDirty[w - 1 + y - x] = 1;
+}
+
+// Compares the board with the snapshot from w + 1 to LastCell. Few cells
+// change between two refreshes, so eight equal bytes are skipped at once.
+void MarkChangedLines() {
+  const unsigned end = LastCell + 1u;
+  unsigned d = BoardWidth + 1u;
+  while (d < end) {
+    if (d + 8 <= end) {
+      std::uint64_t now, then;
+      std::memcpy(&now, Board + d, sizeof now);
+      std::memcpy(&then, BoardSnapshot + d, sizeof then);
+      if (now == then) {
+        d += 8;
+        continue;
+      }
+    }
+    if (Board[d] != BoardSnapshot[d]) MarkLinesThrough(d);
+    ++d;
+  }
+}
+
+// CellScoreSum := CellScore1 + CellScore2 from w + 1 to LastCell, four
+// entries at a time so that the compiler can use vector adds.
+void SumScores() {
+  const unsigned end = LastCell + 1u;
+  unsigned d = BoardWidth + 1u;
+  for (; d + 4 <= end; d += 4) {
+    CellScoreSum[d] = CellScore1[d] + CellScore2[d];
+    CellScoreSum[d + 1] = CellScore1[d + 1] + CellScore2[d + 1];
+    CellScoreSum[d + 2] = CellScore1[d + 2] + CellScore2[d + 2];
+    CellScoreSum[d + 3] = CellScore1[d + 3] + CellScore2[d + 3];
+  }
+  for (; d < end; ++d) CellScoreSum[d] = CellScore1[d] + CellScore2[d];
+}
+
+void EvaluateDirtyLines() {
+  const std::uint16_t w = BoardWidth;
+  const unsigned n = w - 2u;
+  for (unsigned y = 1; y <= n; ++y) {
+    if (RowDirty[y] == 0) continue;
+    EvaluateLine(RowFirst[y], RowLast[y], 1);
+    RowDirty[y] = 0;
+  }
+  for (unsigned x = 1; x <= n; ++x) {
+    if (ColumnDirty[x] == 0) continue;
+    EvaluateLine(ColumnFirst[x], ColumnLast[x], w);
+    ColumnDirty[x] = 0;
+  }
+  for (unsigned c = 6; c + 4 <= 2 * n; ++c) {
+    if (AntiDiagonalDirty[c] == 0) continue;
+    EvaluateLine(AntiDiagonalFirst[c], AntiDiagonalLast[c], static_cast<std::uint16_t>(w - 1));
+    AntiDiagonalDirty[c] = 0;
+  }
+  for (unsigned c = 6; c + 4 <= 2 * n; ++c) {
+    if (DiagonalDirty[c] == 0) continue;
+    EvaluateLine(DiagonalFirst[c], DiagonalLast[c], static_cast<std::uint16_t>(w + 1));
+    DiagonalDirty[c] = 0;
+  }
+}
+
+}  // namespace
+
+void RefreshEvaluation() {
+  if (TablesPending != 0) BuildPatternTables();
+  MarkChangedLines();
+  EvaluateDirtyLines();
+  SumScores();
+  TakeBoardSnapshot();
+}
+
+// Both windows slide along the line together: each code holds the last
+// eleven cells shifted in, so after shifting in the cell five steps ahead of
+// p its centre digit is p. The codes start with the border cell before the
+// line and the first five cells (the five cells before the border count as
+// empty); past the border cell after the line, empty cells are shifted in.
+void EvaluateLine(std::uint16_t first, std::uint16_t last, std::uint16_t step) {
+  ++EvaluatedLineCount;
+  std::uint32_t old_code = 0;
+  std::uint32_t new_code = 0;
+  for (int k = -1; k <= 4; ++k) {
+    const int cell = first + k * step;
+    old_code = ShiftIn(old_code, BoardSnapshot[cell]);
+    new_code = ShiftIn(new_code, Board[cell]);
+  }
+  std::uint16_t p = first;
+  while (static_cast<std::uint32_t>(p) + 3u * step < last) {
+    const std::uint32_t ahead = p + 5u * step;
+    old_code = ShiftIn(old_code, BoardSnapshot[ahead]);
+    new_code = ShiftIn(new_code, Board[ahead]);
+    UpdateCell(p, step, old_code, new_code);
+    p = static_cast<std::uint16_t>(p + step);
+  }
+  do {
+    old_code = ShiftIn(old_code, CellEmpty);
+    new_code = ShiftIn(new_code, CellEmpty);
+    UpdateCell(p, step, old_code, new_code);
+    p = static_cast<std::uint16_t>(p + step);
+  } while (p <= last);
+}
+
+void ClearCellScores() {
+  for (unsigned i = BoardWidth + 1u; i <= LastCell; ++i) {
+    CellScore1[i] = 0;
+    CellScore2[i] = 0;
+  }
+}
+
+// Rows and columns 1 .. n, diagonals 6 .. 2n - 4: the lines a refresh reads.
+void ClearDirtyFlags() {
+  const unsigned n = BoardWidth - 2u;
+  for (unsigned k = 1; k <= n; ++k) {
+    RowDirty[k] = 0;
+    ColumnDirty[k] = 0;
+  }
+  for (unsigned c = 6; c + 4 <= 2 * n; ++c) {
+    AntiDiagonalDirty[c] = 0;
+    DiagonalDirty[c] = 0;
+  }
+}
+
 void TakeBoardSnapshot() { std::memcpy(BoardSnapshotStorage, BoardStorage, BoardStorageSize); }
 
 }  // namespace tarvik

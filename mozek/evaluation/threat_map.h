@@ -34,6 +34,10 @@ extern std::uint8_t ColumnDirty[21];
 extern std::uint8_t AntiDiagonalDirty[45];
 extern std::uint8_t DiagonalDirty[45];
 
+// Number of EvaluateLine calls since the process started: the work of the
+// refreshes, for tests and benchmarks.
+extern std::uint32_t EvaluatedLineCount;
+
 // Brings the map up to date with Board (building the pattern tables first
 // at the first call of the process).
 void RefreshEvaluation();

@@ -1,11 +1,169 @@
-// Placeholder until the search store lands.
 #include "mozek/search/node_store.h"
+
+#include <cstring>
+
+#include "mozek/position/keys.h"
+#include "mozek/search/transposition.h"
 
 namespace tarvik {
 
-void FollowMove(std::uint8_t, std::uint16_t) {}
-void ClearRootNode() {}
-void ClearNodeStamps() {}
-void ClearUpdateQueue() {}
+SearchNode NodePool[NodePoolSize];
+std::uint16_t NodeStamp[NodePoolSize];
+
+std::uint32_t EdgeChild[EdgeStoreSize];
+std::uint32_t EdgeNext[EdgeStoreSize];
+std::uint16_t EdgeStamp[EdgeStoreSize];
+std::uint32_t EdgeCursor;
+
+std::uint32_t ParentNode[ParentLinkCapacity];
+std::uint32_t ParentNext[ParentLinkCapacity];
+std::uint32_t ParentCount;
+
+std::uint32_t UpdateQueue[UpdateQueueSize];
+std::uint32_t QueueHead = 1;
+std::uint32_t QueueTail;
+std::uint8_t QueueOverflow;
+
+// None until the first search: a search asked for before any START starts
+// from a fresh root instead of following node 0 of an empty pool.
+std::uint32_t RootNode = NoNode;
+std::uint32_t NodeCursor;
+std::uint8_t LastMoveThreat[3];
+
+// The root's HomeSlot is set although the root is not entered in the table:
+// a later walk that starts from this very node then finds its true slot.
+void ClearSearchGraph() {
+  EdgeCursor = EdgeIndexMask;
+  std::memset(NodeStamp, 0, sizeof NodeStamp);
+  std::memset(EdgeStamp, 0, sizeof EdgeStamp);
+  ClearTransTable();
+  NodeCursor = 0;
+  RootNode = 0;
+  SearchNode& root = NodePool[0];
+  root.FirstParent = NoLink;
+  root.Mover = CellOwn;
+  root.Expanded = 0;
+  root.FirstEdge = NoEdge;
+  root.Key = PositionKey;
+  root.HomeSlot = PositionIndex;
+  root.Queued = 0;
+  QueueHead = 1;
+  QueueTail = 0;
+  QueueOverflow = 0;
+  LastMoveThreat[CellOwn] = 1;
+  LastMoveThreat[CellOther] = 1;
+}
+
+// A search hands out at most 1,048,575 nodes together with those its walk
+// reached, so the cursor never comes back to a node of the same search.
+std::uint32_t AllocateNode(std::uint16_t base) {
+  do {
+    NodeCursor = (NodeCursor + 1) & NodeIndexMask;
+  } while (NodeStamp[NodeCursor] >= base);
+  return NodeCursor;
+}
+
+std::uint32_t AllocateEdge(std::uint16_t base, std::uint32_t parent) {
+  do {
+    EdgeCursor = (EdgeCursor + 1) & EdgeIndexMask;
+  } while (EdgeStamp[EdgeCursor] == base);
+  const std::uint32_t edge = EdgeCursor;
+  EdgeStamp[edge] = base;
+  SearchNode& node = NodePool[parent];
+  if (node.FirstEdge == NoEdge) {
+    node.FirstEdge = edge;
+  } else {
+    EdgeNext[node.LastEdge] = edge;
+  }
+  node.LastEdge = edge;
+  EdgeNext[edge] = NoEdge;
+  return edge;
+}
+
+void AddParentLink(std::uint32_t child, std::uint32_t parent, bool childIsNew) {
+  const std::uint32_t link = ParentCount++;
+  ParentNode[link] = parent;
+  ParentNext[link] = NoLink;
+  SearchNode& node = NodePool[child];
+  if (childIsNew) {
+    node.FirstParent = link;
+  } else {
+    ParentNext[node.LastParent] = link;
+  }
+  node.LastParent = link;
+}
+
+void StartUpdates(std::uint32_t node) {
+  QueueHead = 0;
+  QueueTail = 0;
+  QueueOverflow = 0;
+  UpdateQueue[0] = node;
+  NodePool[node].Queued = 1;
+}
+
+void PushNode(std::uint32_t node) {
+  SearchNode& entry = NodePool[node];
+  if (entry.Queued) return;
+  entry.Queued = 1;
+  if (QueueTail + 1 - QueueHead >= UpdateQueueSize) {
+    QueueOverflow = 1;
+    return;
+  }
+  ++QueueTail;
+  UpdateQueue[QueueTail & UpdateQueueMask] = node;
+}
+
+namespace {
+
+// The ring ran empty while flagged nodes wait outside it: hand the ring as
+// many of them as it holds, in pool order; a later refill takes the rest.
+void RefillFromPool() {
+  QueueOverflow = 0;
+  for (std::uint32_t node = 0; node < NodePoolSize; ++node) {
+    if (!NodePool[node].Queued) continue;
+    if (QueueTail + 1 - QueueHead >= UpdateQueueSize) {
+      QueueOverflow = 1;
+      return;
+    }
+    ++QueueTail;
+    UpdateQueue[QueueTail & UpdateQueueMask] = node;
+  }
+}
+
+}  // namespace
+
+std::uint32_t TakeNode() {
+  if (QueueHead > QueueTail) {
+    if (!QueueOverflow) return NoNode;
+    RefillFromPool();
+    if (QueueHead > QueueTail) return NoNode;
+  }
+  const std::uint32_t node = UpdateQueue[QueueHead & UpdateQueueMask];
+  ++QueueHead;
+  NodePool[node].Queued = 0;
+  return node;
+}
+
+void FollowMove(std::uint8_t player, std::uint16_t cell) {
+  if (IsNoNode(RootNode) || NodePool[RootNode].Mover != player) {
+    RootNode = NoNode;
+    return;
+  }
+  const SearchNode& node = NodePool[RootNode];
+  std::uint32_t edge = node.FirstEdge;
+  for (unsigned i = 1; i <= node.Expanded; ++i, edge = EdgeNext[edge]) {
+    if (node.Candidates[i] != cell) continue;
+    LastMoveThreat[player] = i <= node.ThreatCount ? 1 : 0;
+    RootNode = EdgeChild[edge];
+    return;
+  }
+  RootNode = NoNode;
+}
+
+void ClearRootNode() { RootNode = NoNode; }
+
+void ClearNodeStamps() { std::memset(NodeStamp, 0, sizeof NodeStamp); }
+
+void ClearUpdateQueue() { std::memset(UpdateQueue, 0, sizeof UpdateQueue); }
 
 }  // namespace tarvik

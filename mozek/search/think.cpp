@@ -1,11 +1,301 @@
-// Placeholder until the search lands: gives no move (column and row 0, which
-// is never an inside cell), so the command loop refuses the request.
 #include "mozek/search/think.h"
+
+#include "bcrt/clock.h"
+#include "mozek/candidates/candidate_list.h"
+#include "mozek/candidates/opening_moves.h"
+#include "mozek/candidates/threat_filter.h"
+#include "mozek/evaluation/threat_map.h"
+#include "mozek/position/board.h"
+#include "mozek/position/keys.h"
+#include "mozek/search/node_store.h"
+#include "mozek/search/numbers.h"
+#include "mozek/search/transposition.h"
+#include "protocol/match_settings.h"
 
 namespace tarvik {
 
 std::uint32_t SearchBudget;
+std::uint32_t SearchNodeLimit = NodeCap;
+std::uint64_t (*SearchClock)() = NowMilliseconds;
+std::uint32_t IterationCount;
 
-MovePair Think() { return {0, 0}; }
+namespace {
+
+// The values of the running search.
+std::uint16_t Base;          // MoveCount at the start
+std::uint16_t Stamp;         // Base * 128
+std::uint32_t TimeLimit;     // ms; 0 when no budget is computed
+std::uint64_t StartTime;
+std::uint16_t GraphBase;     // base count of the search that built the graph
+
+// First numbers of a node, by what its candidate sources and the threat
+// filter made of it.
+enum FirstRow { Threats, QuietOnly, MoverWins, MoverLoses, OpenArea, NoCandidate };
+
+struct FirstNumbers {
+  std::uint32_t proof;
+  std::uint32_t disproof;
+  bool disproofIsCount;  // DisproofNumber := the node's CandidateCount
+  std::uint16_t bestIndex;
+};
+
+constexpr FirstNumbers FirstNumberTable[] = {
+    /* Threats     */ {1, 0, true, 1},
+    /* QuietOnly   */ {QuietOne, 0, true, 1},
+    /* MoverWins   */ {0, Infinity, false, 1},
+    /* MoverLoses  */ {Infinity, 0, false, 0},
+    /* OpenArea    */ {QuietOne, 0, true, 1},
+    /* NoCandidate */ {Infinity, Infinity, false, 0},
+};
+
+void PlaceSearchStone(std::uint8_t code, std::uint16_t cell) {
+  Board[cell] = code;
+  ++MoveCount;
+  MoveList[MoveCount] = cell;
+  ToggleStoneKeys(code, cell);
+}
+
+// Takes the stones of the current path off, back to the root position.
+void TakeSearchStonesOff() {
+  for (unsigned k = MoveCount; k > Base; --k) {
+    const std::uint16_t cell = MoveList[k];
+    ToggleStoneKeys(Board[cell], cell);
+    Board[cell] = CellEmpty;
+  }
+  MoveCount = Base;
+}
+
+// Where every option is infinite but the disproof sum is not, the child with
+// the smallest non-zero ProofNumber (the earliest on ties).
+void FollowUnsettledChild(SearchNode& node) {
+  std::uint32_t best = 0xFFFFFFFF;
+  unsigned i = 1;
+  for (std::uint32_t e = node.FirstEdge; e != NoEdge; e = EdgeNext[e], ++i) {
+    const std::uint32_t child = EdgeChild[e];
+    const std::uint32_t proof = NodePool[child].ProofNumber;
+    if (proof != 0 && proof < best) {
+      best = proof;
+      node.BestIndex = static_cast<std::uint16_t>(i);
+      node.BestChild = child;
+    }
+  }
+}
+
+bool MayContinue() {
+  const std::uint32_t proof = NodePool[RootNode].ProofNumber;
+  return proof != 0 && !IsInfinite(proof) && IterationCount < NodeCap &&
+         IterationCount < SearchNodeLimit && SearchBudget != 0 &&
+         ParentCount < ParentLinkCapacity;
+}
+
+// The time check, then the single-move check; only while the root has fewer
+// than two candidates, or once in 2048 node initialisations.
+void RunChecks() {
+  const SearchNode& root = NodePool[RootNode];
+  if (root.CandidateCount >= 2 && (IterationCount & 0x7FF) != 200) return;
+  if (SearchClock() - StartTime >= TimeLimit) {
+    SearchBudget = 0;
+    return;
+  }
+  unsigned open = 0;
+  std::uint32_t lastOpen = 0;
+  std::uint32_t bestLost = 0;
+  for (std::uint32_t e = root.FirstEdge; e != NoEdge; e = EdgeNext[e]) {
+    const SearchNode& child = NodePool[EdgeChild[e]];
+    const std::uint32_t disproof = child.DisproofNumber & CountMask;
+    if (child.ProofNumber != 0) {
+      ++open;
+      lastOpen = disproof;
+    } else if (disproof > bestLost) {
+      bestLost = disproof;
+    }
+  }
+  if (open == 1 && lastOpen > bestLost) SearchBudget = 0;
+}
+
+// A node whose BestIndex does not name the next untried candidate cannot be
+// expanded; with the rules above the descent never ends on one.
+bool IsExpandable(const SearchNode& node) {
+  return node.BestIndex == node.Expanded + 1u && node.Expanded < node.CandidateCount;
+}
+
+void RunIteration() {
+  --SearchBudget;
+  TakeSearchStonesOff();
+  std::uint32_t x = RootNode;
+  for (;;) {
+    const SearchNode& node = NodePool[x];
+    if (node.BestIndex == 0 || node.BestIndex > node.Expanded) break;
+    PlaceSearchStone(static_cast<std::uint8_t>(node.Mover), node.Candidates[node.BestIndex]);
+    LastMoveThreat[node.Mover] = node.BestIndex <= node.ThreatCount ? 1 : 0;
+    x = node.BestChild;
+  }
+  SearchNode& parent = NodePool[x];
+  if (!IsExpandable(parent)) {
+    SearchBudget = 0;
+    return;
+  }
+  StartUpdates(x);
+  ++parent.Expanded;
+  const std::uint32_t edge = AllocateEdge(Base, x);
+  PlaceSearchStone(static_cast<std::uint8_t>(parent.Mover), parent.Candidates[parent.BestIndex]);
+  const TransPlace place = LookupPosition(PositionIndex, PositionKey, Stamp);
+  if (!IsNoNode(place.node)) {
+    EdgeChild[edge] = place.node;
+    AddParentLink(place.node, x, false);
+  } else {
+    const std::uint32_t made = AllocateNode(Base);
+    EdgeChild[edge] = made;
+    EnterPosition(place, made, Stamp);
+    SearchNode& child = NodePool[made];
+    child.Key = PositionKey;
+    child.HomeSlot = PositionIndex;
+    child.Mover = static_cast<std::uint16_t>(parent.Mover ^ 3);
+    AddParentLink(made, x, true);
+    child.Expanded = 0;
+    child.FirstEdge = NoEdge;
+    child.Queued = 0;
+    InitialiseNode(made);
+  }
+  RunUpdates();
+  RunChecks();
+}
+
+// A fresh start, or the walk over the graph kept from the previous search.
+void BeginSearch() {
+  if (IsNoNode(RootNode) || Base <= GraphBase) {
+    ClearSearchGraph();
+    --SearchBudget;
+    InitialiseNode(RootNode);
+    RunUpdates();
+    RunChecks();
+  } else {
+    IterationCount = RerootSearchGraph(Base, Stamp);
+  }
+  GraphBase = Base;
+}
+
+}  // namespace
+
+void InitialiseNode(std::uint32_t index) {
+  RefreshEvaluation();
+  ++IterationCount;
+  SearchNode& node = NodePool[index];
+  node.CandidateCount =
+      MoveCount == 1 ? RandomReplyMove(node.Candidates) : SelectCandidates(node.Candidates, CellScoreSum);
+  FirstRow row;
+  if (node.CandidateCount == 0) {
+    node.CandidateCount = OpenAreaCandidates(node.Candidates);
+    node.ThreatCount = 0;
+    row = node.CandidateCount > 0 ? OpenArea : NoCandidate;
+  } else {
+    const bool engine = node.Mover == CellOwn;
+    std::int16_t outcome = OutcomeUndecided;
+    node.ThreatCount = node.CandidateCount;
+    node.CandidateCount = ThreatFilter(node.ThreatCount, node.Candidates, engine ? CellScore1 : CellScore2,
+                                       engine ? CellScore2 : CellScore1, outcome, LastMoveThreat[node.Mover]);
+    if (outcome > 0) {
+      row = MoverWins;
+    } else if (outcome < 0) {
+      row = MoverLoses;
+    } else {
+      row = node.ThreatCount > 0 ? Threats : QuietOnly;
+    }
+  }
+  const FirstNumbers& first = FirstNumberTable[row];
+  node.ProofNumber = first.proof;
+  node.DisproofNumber = first.disproofIsCount ? node.CandidateCount : first.disproof;
+  node.BestIndex = first.bestIndex;
+}
+
+bool RecomputeNode(std::uint32_t index) {
+  SearchNode& node = NodePool[index];
+  const std::uint32_t oldProof = node.ProofNumber;
+  const std::uint32_t oldDisproof = node.DisproofNumber;
+  std::uint32_t disproof = static_cast<std::uint32_t>(node.CandidateCount - node.Expanded);
+  std::uint32_t proof = 0xFFFFFFFF;
+  const std::uint32_t penalty = node.Expanded > node.ThreatCount ? QuietFlag : 0;
+  unsigned i = 1;
+  for (std::uint32_t e = node.FirstEdge; e != NoEdge; e = EdgeNext[e], ++i) {
+    const std::uint32_t childIndex = EdgeChild[e];
+    const SearchNode& child = NodePool[childIndex];
+    disproof = AddNumber(disproof, child.ProofNumber);
+    std::uint32_t v = child.DisproofNumber;
+    if (child.Expanded == 0 && v != 0) v |= penalty;
+    if (v < proof) {
+      proof = v;
+      node.BestIndex = static_cast<std::uint16_t>(i);
+      node.BestChild = childIndex;
+    }
+  }
+  if (node.Expanded < node.CandidateCount) {
+    const std::uint32_t v = node.Expanded >= node.ThreatCount ? QuietOne : 1;
+    if (v < proof) {
+      proof = v;
+      node.BestIndex = static_cast<std::uint16_t>(node.Expanded + 1);
+    }
+  }
+  if (IsInfinite(proof) && !IsInfinite(disproof) && disproof != 0) FollowUnsettledChild(node);
+  node.ProofNumber = proof;
+  node.DisproofNumber = disproof;
+  return proof != oldProof || disproof != oldDisproof;
+}
+
+void RunUpdates() {
+  for (std::uint32_t index = TakeNode(); !IsNoNode(index); index = TakeNode()) {
+    if (!RecomputeNode(index)) continue;
+    for (std::uint32_t link = NodePool[index].FirstParent; link != NoLink; link = ParentNext[link]) {
+      PushNode(ParentNode[link]);
+    }
+  }
+}
+
+// P-best: the first child with the largest ProofNumber above 0 (the
+// opponent's proof number after the move: infinite first, then flagged, then
+// the largest count). Failing that, D-best: the first child with the largest
+// DisproofNumber count above 0. Failing both, candidate 1.
+std::uint16_t ChooseMove(std::uint32_t index) {
+  const SearchNode& root = NodePool[index];
+  unsigned proofBest = 0, disproofBest = 0;
+  std::uint32_t proofValue = 0, disproofValue = 0;
+  unsigned i = 1;
+  for (std::uint32_t e = root.FirstEdge; e != NoEdge; e = EdgeNext[e], ++i) {
+    const SearchNode& child = NodePool[EdgeChild[e]];
+    if (child.ProofNumber > proofValue) {
+      proofValue = child.ProofNumber;
+      proofBest = i;
+    }
+    const std::uint32_t disproof = child.DisproofNumber & CountMask;
+    if (disproof > disproofValue) {
+      disproofValue = disproof;
+      disproofBest = i;
+    }
+  }
+  const unsigned chosen = proofBest ? proofBest : disproofBest ? disproofBest : 1;
+  return root.Candidates[chosen];
+}
+
+MovePair Think() {
+  if (MoveCount < 2) {
+    SearchBudget = 1;
+    TimeLimit = 0;
+  } else {
+    SearchBudget = 0xFFFFFFFF;
+    TimeLimit = TimeBudget();
+  }
+  Base = MoveCount;
+  Stamp = static_cast<std::uint16_t>(Base * 128);
+  StartTime = SearchClock();
+  IterationCount = 0;
+  ParentCount = 0;
+  BeginSearch();
+  while (MayContinue()) RunIteration();
+  TakeSearchStonesOff();
+  const std::uint16_t cell = ChooseMove(RootNode);
+  // A root without any candidate (a full board) has no cell to give.
+  const int column = CellColumn(cell), row = CellRow(cell);
+  if (!IsInsideCell(column, row) || Board[cell] != CellEmpty) return {0, 0};
+  return {static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(row)};
+}
 
 }  // namespace tarvik

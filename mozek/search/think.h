@@ -1,4 +1,31 @@
-// The engine's move choice.
+// The engine's move choice: a proof-number search over the graph of
+// node_store.h that tries to prove that the engine, the side to move, wins.
+//
+// Every node's numbers speak for its own Mover (negamax form): ProofNumber
+// is the smallest DisproofNumber among its options (children, and the next
+// untried candidate), DisproofNumber the sum of its children's
+// ProofNumbers plus one for every candidate not tried yet. Each iteration
+// follows the best children from the root, expands one node by its next
+// candidate and carries the changed numbers up through all parents.
+//
+// Rules of the engine where the numbers alone would mislead the descent:
+//   - A child whose DisproofNumber is 0 (its Mover has lost) gives its
+//     parent 0, never the quiet penalty: the parent is proved the moment one
+//     of its moves wins. So no number is ever a flag over a zero count, a
+//     ProofNumber is 0 exactly when the node is proved, and every node the
+//     descent passes has finite, non-zero numbers on the side it is judged
+//     by: decided nodes stay off the descent path.
+//   - A node all of whose options are infinite but whose DisproofNumber is
+//     finite (only lines ending on a full board, which count as infinite
+//     both ways, make one) follows the child with the smallest non-zero
+//     ProofNumber: that is where its disproof can still progress, and never
+//     a decided node.
+//   - Sums saturate below the flag bits (numbers.h).
+//   - The search stops before the parent-link store runs full.
+//   - A search on the same stones as the one that built the graph starts
+//     fresh: stamps must rise from one carried search to the next.
+//   - Should the descent ever end on a node that cannot be expanded, the
+//     search ends there instead of writing anything.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +43,34 @@ struct MovePair {
 
 // Searches the position on the board and gives the empty cell the engine
 // plays. Leaves Board, MoveList, MoveCount and the hash keys as it found them.
+// Gives (0, 0), never an inside cell, when the board has no empty cell.
 MovePair Think();
+
+// The iteration cap: the nodes a walk reached and the nodes a search makes
+// together never exceed the pool.
+constexpr std::uint32_t NodeCap = 0xFFFFF;
+
+// For tests and benchmarks. SearchNodeLimit stops a search when the
+// iteration count reaches it (default NodeCap, which changes nothing);
+// SearchClock is the clock the search reads (default NowMilliseconds).
+extern std::uint32_t SearchNodeLimit;
+extern std::uint64_t (*SearchClock)();
+
+// Iteration count of the running (or the last) search: nodes initialised,
+// starting from the walk's count.
+extern std::uint32_t IterationCount;
+
+// The steps of a search, each on the module-level store; Think composes them.
+// Node initialisation of a node whose position is on the board: candidates,
+// filter and first numbers.
+void InitialiseNode(std::uint32_t node);
+// Recomputes one node's numbers and best choice from its children; true
+// when ProofNumber or DisproofNumber changed.
+bool RecomputeNode(std::uint32_t node);
+// The update step: recomputes nodes from the queue until it is empty,
+// pushing the parents of every node whose numbers changed.
+void RunUpdates();
+// The cell the search plays at the given root.
+std::uint16_t ChooseMove(std::uint32_t root);
 
 }  // namespace tarvik

@@ -1,0 +1,95 @@
+#include "mozek/search/transposition.h"
+
+#include <cstring>
+
+#include "mozek/search/node_store.h"
+
+namespace tarvik {
+
+std::uint32_t TransNode[TransSlotCount];
+std::uint16_t TransStamp[TransSlotCount];
+
+void ClearTransTable() { std::memset(TransStamp, 0, sizeof TransStamp); }
+
+namespace {
+
+// The first slot at distance 1 .. 127 after the chain's end slot that is free
+// for the current search, within the table; NoSlot when there is none.
+TransPlace PlaceAfter(std::uint32_t end, std::uint16_t stamp) {
+  for (std::uint32_t d = 1; d <= TransLinkMask && end + d <= LastTransSlot; ++d) {
+    if (TransStamp[end + d] < stamp) return {NoNode, end, d};
+  }
+  return {NoNode, NoSlot, 0};
+}
+
+}  // namespace
+
+TransPlace LookupPosition(std::uint32_t index, std::uint64_t key, std::uint16_t stamp) {
+  std::uint32_t slot = index;
+  if (TransStamp[slot] < stamp) return {NoNode, slot, 0};
+  for (;;) {
+    const std::uint32_t node = TransNode[slot];
+    if (NodePool[node].Key == key) return {node, slot, 0};
+    const std::uint32_t link = TransStamp[slot] & TransLinkMask;
+    if (link == 0) return PlaceAfter(slot, stamp);
+    slot += link;
+  }
+}
+
+void EnterPosition(const TransPlace& place, std::uint32_t node, std::uint16_t stamp) {
+  if (place.slot == NoSlot) return;
+  TransStamp[place.slot] = static_cast<std::uint16_t>(stamp + place.distance);
+  TransNode[place.slot + place.distance] = node;
+  TransStamp[place.slot + place.distance] = stamp;
+}
+
+void EnterWalkedNode(std::uint32_t node, std::uint16_t stamp) {
+  std::uint32_t slot = NodePool[node].HomeSlot;
+  while (TransStamp[slot] > stamp) slot += TransStamp[slot] & TransLinkMask;
+  if (TransStamp[slot] < stamp) {
+    EnterPosition({NoNode, slot, 0}, node, stamp);
+  } else {
+    EnterPosition(PlaceAfter(slot, stamp), node, stamp);
+  }
+}
+
+// Depth-first over the reachable graph. The walk's stack is the parent
+// chains themselves: while a node is being walked its chain holds exactly
+// one link, the one naming the node the walk came from (a second link could
+// only come from below it, and every move adds a stone, so there are no
+// cycles). A node met again is finished already; it only gains a link.
+std::uint32_t RerootSearchGraph(std::uint16_t base, std::uint16_t stamp) {
+  const std::uint32_t root = RootNode;
+  SearchNode& r = NodePool[root];
+  NodeStamp[root] = base;
+  TransStamp[r.HomeSlot] = stamp;
+  TransNode[r.HomeSlot] = root;
+  std::uint32_t count = 1;
+  r.WalkEdge = r.FirstEdge;
+  r.FirstParent = NoLink;
+  std::uint32_t current = root;
+  for (;;) {
+    SearchNode& x = NodePool[current];
+    if (x.WalkEdge == NoEdge) {
+      if (current == root) return count;
+      current = ParentNode[x.FirstParent];
+      continue;
+    }
+    const std::uint32_t edge = x.WalkEdge;
+    x.WalkEdge = EdgeNext[edge];
+    EdgeStamp[edge] = base;
+    const std::uint32_t child = EdgeChild[edge];
+    if (NodeStamp[child] < base) {
+      AddParentLink(child, current, true);
+      EnterWalkedNode(child, stamp);
+      NodeStamp[child] = base;
+      ++count;
+      NodePool[child].WalkEdge = NodePool[child].FirstEdge;
+      current = child;
+    } else {
+      AddParentLink(child, current, false);
+    }
+  }
+}
+
+}  // namespace tarvik

@@ -1,0 +1,273 @@
+#include "dyno/pattern_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tarvik {
+namespace {
+
+// Builds the tables once per test process.
+void EnsureTables() {
+  if (TablesPending) BuildPatternTables();
+}
+
+// Codes with an empty centre: the only ones that can hold a value.
+template <typename Visit>
+void ForEachEmptyCentre(Visit visit) {
+  for (std::uint32_t block = 0; block < WindowCount; block += 0x1000)
+    for (std::uint32_t code = block; code < block + 0x400; ++code) visit(code);
+}
+
+// Window strings from offset -5 to +5: '.' or '+' empty, X own, O other, # border.
+std::uint32_t CodeOf(const std::string& window) {
+  std::uint32_t code = 0;
+  for (char c : window) {
+    const std::uint32_t digit = c == 'X' ? 1 : c == 'O' ? 2 : c == '#' ? 3 : 0;
+    code = code * 4 + digit;
+  }
+  return code;
+}
+
+std::string SwapColours(std::string window) {
+  for (char& c : window) c = c == 'X' ? 'O' : c == 'O' ? 'X' : c;
+  return window;
+}
+
+std::array<int, 11> Digits(std::uint32_t code) {
+  std::array<int, 11> d{};  // d[k + 5] = cell at offset k
+  for (int i = 10; i >= 0; --i, code >>= 2) d[i] = code & 3;
+  return d;
+}
+
+std::uint32_t FromDigits(const std::array<int, 11>& d) {
+  std::uint32_t code = 0;
+  for (int digit : d) code = code * 4 + digit;
+  return code;
+}
+
+struct WindowCase {
+  const char* window;
+  std::uint32_t entry;
+};
+
+class PatternWindows : public testing::TestWithParam<WindowCase> {
+ protected:
+  static void SetUpTestSuite() { EnsureTables(); }
+};
+
+TEST_P(PatternWindows, BothTablesHoldTheEntry) {
+  const WindowCase& c = GetParam();
+  ASSERT_EQ(std::string(c.window).size(), 11u);
+  EXPECT_EQ(PatternTable1[CodeOf(c.window)], c.entry) << c.window;
+  EXPECT_EQ(PatternTable2[CodeOf(SwapColours(c.window))], c.entry) << SwapColours(c.window);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EdgeCases, PatternWindows,
+    testing::Values(
+        WindowCase{".....+.....", 0},        // no own stone
+        WindowCase{".....+X....", 4},        // open two
+        WindowCase{"...#X+.....", 0},        // two closed by the border
+        WindowCase{"#...X+.....", 4},        // border at -5 does not touch
+        WindowCase{"..XX.+.....", 292},      // open three
+        WindowCase{"....X+X....", 328},      // wide open three
+        WindowCase{"..#XX+.....", 36},       // closed three at the border
+        WindowCase{"...X.+.X...", 36},       // closed three over five cells
+        WindowCase{"..OX.+XX...", 2340},     // four
+        WindowCase{"....#+XXX..", 84260},    // edge four
+        WindowCase{"..XXX+.....", 149796},   // open four
+        WindowCase{"O.XXX+.....", 149798},   // open four, lift +1
+        WindowCase{".....+XXX.O", 149797},   // open four, lift -1
+        WindowCase{"...XX+XX...", 543012},   // five
+        WindowCase{"..XXX+XX...", 1086024},  // two fives
+        WindowCase{".XX.X+X.XX.", 168520},   // two edge fours
+        WindowCase{".X.XX+XX.X.", 627272},   // two edge fours around X X + X X
+        WindowCase{"...X.+.X.X.", 292},      // two closed threes make an open three
+        WindowCase{"..X..+..X..", 4},        // tie goes to B, no bonus
+        WindowCase{"...X.+XX.XX", 4680},     // four from B, bonus m = 4
+        WindowCase{"...X.+X.XX.", 84296},    // edge four from A, bonus m = 3
+        WindowCase{"...X.+XX.X.", 86600},    // edge four from A, bonus m = 4
+        WindowCase{"XX.XX+XX.X.", 543012},   // X X + X X floor
+        WindowCase{"..XX.+XX..O", 2376},     // four from B on a tie, bonus m = 3
+        WindowCase{"O..XX+.XX..", 2376},     // the value of its mirror
+        WindowCase{"X....+.....", 0},        // own stone five cells away
+        WindowCase{"....O+XXXX.", 543012},   // closed five
+        WindowCase{"...X#+X....", 0}));      // blocker next to the centre
+
+struct WholeTableTotals {
+  std::map<std::uint32_t, std::uint64_t> counts;
+  unsigned __int128 sum = 0;
+  unsigned __int128 weighted = 0;
+};
+
+WholeTableTotals Totals(const std::uint32_t* table) {
+  WholeTableTotals t;
+  for (std::uint32_t code = 0; code < WindowCount; ++code) {
+    ++t.counts[table[code]];
+    t.sum += table[code];
+    t.weighted += static_cast<unsigned __int128>(code) * table[code];
+  }
+  return t;
+}
+
+const std::map<std::uint32_t, std::uint64_t> ExpectedCounts = {
+    {0, 4041280},    {4, 7408},       {36, 62320},    {72, 240},      {292, 9056},
+    {328, 1184},     {2340, 45024},   {2376, 816},    {4680, 787},    {84260, 5504},
+    {84296, 144},    {86600, 218},    {149796, 2912}, {149797, 512},  {149798, 512},
+    {168520, 3},     {543012, 13191}, {627272, 153},  {1086024, 3040}};
+
+constexpr std::uint64_t ExpectedSum = 11761546756ull;
+
+TEST(PatternTables, ValueCountsAndSumsOfBothTables) {
+  EnsureTables();
+  const WholeTableTotals t1 = Totals(PatternTable1), t2 = Totals(PatternTable2);
+  EXPECT_EQ(t1.counts, ExpectedCounts);
+  EXPECT_EQ(t2.counts, ExpectedCounts);
+  EXPECT_TRUE(t1.sum == ExpectedSum);
+  EXPECT_TRUE(t2.sum == ExpectedSum);
+  EXPECT_TRUE(t1.weighted == 23681846179525200ull) << static_cast<std::uint64_t>(t1.weighted);
+  EXPECT_TRUE(t2.weighted == 24731245397155296ull) << static_cast<std::uint64_t>(t2.weighted);
+}
+
+TEST(PatternTables, OccupiedCentreHoldsZero) {
+  EnsureTables();
+  for (std::uint32_t code = 0; code < WindowCount; ++code) {
+    if (((code >> 10) & 3) == 0 && code != 0) continue;
+    ASSERT_EQ(PatternTable1[code], 0u) << code;
+    ASSERT_EQ(PatternTable2[code], 0u) << code;
+  }
+}
+
+// The code with every cell beyond the nearest blocker on each side made
+// empty and both blockers made opponent stones, for the player whose
+// stones are `own` (1 or 2).
+std::uint32_t Canonical(std::uint32_t code, int own) {
+  std::array<int, 11> d = Digits(code);
+  const int opponent = 3 - own;
+  auto blocks = [&](int digit) { return digit != 0 && digit != own; };
+  int k = 6;
+  while (k <= 10 && !blocks(d[k])) ++k;
+  if (k <= 10) {
+    d[k] = opponent;
+    for (++k; k <= 10; ++k) d[k] = 0;
+  }
+  k = 4;
+  while (k >= 0 && !blocks(d[k])) --k;
+  if (k >= 0) {
+    d[k] = opponent;
+    for (--k; k >= 0; --k) d[k] = 0;
+  }
+  return FromDigits(d);
+}
+
+TEST(PatternTables, CellsBeyondABlockerAndItsKindDoNotMatter) {
+  EnsureTables();
+  std::uint64_t mismatches = 0;
+  ForEachEmptyCentre([&](std::uint32_t code) {
+    mismatches += PatternTable1[code] != PatternTable1[Canonical(code, 1)];
+    mismatches += PatternTable2[code] != PatternTable2[Canonical(code, 2)];
+  });
+  EXPECT_EQ(mismatches, 0u);
+}
+
+std::uint32_t Reversed(std::uint32_t code) {
+  std::array<int, 11> d = Digits(code);
+  for (int i = 0; i < 5; ++i) std::swap(d[i], d[10 - i]);
+  return FromDigits(d);
+}
+
+std::uint32_t WithLiftFlagsExchanged(std::uint32_t entry) {
+  const std::uint32_t flag = entry & 3;
+  return (entry & ~3u) | (flag == 1 ? 2 : flag == 2 ? 1 : flag);
+}
+
+TEST(PatternTables, ReversedWindowHasExchangedLiftFlags) {
+  EnsureTables();
+  std::uint64_t mismatches = 0, flagged = 0;
+  ForEachEmptyCentre([&](std::uint32_t code) {
+    const std::uint32_t mirror = Reversed(code);
+    mismatches += PatternTable1[mirror] != WithLiftFlagsExchanged(PatternTable1[code]);
+    mismatches += PatternTable2[mirror] != WithLiftFlagsExchanged(PatternTable2[code]);
+    flagged += (PatternTable1[code] & 3) != 0;
+  });
+  EXPECT_EQ(mismatches, 0u);
+  EXPECT_EQ(flagged, 1024u);
+}
+
+TEST(PatternTables, SecondTableIsTheFirstWithColoursExchanged) {
+  EnsureTables();
+  for (std::uint32_t code = 0; code < WindowCount; ++code) {
+    std::array<int, 11> d = Digits(code);
+    for (int& digit : d) digit = digit == 1 ? 2 : digit == 2 ? 1 : digit;
+    ASSERT_EQ(PatternTable2[FromDigits(d)], PatternTable1[code]) << code;
+  }
+}
+
+TEST(PatternTables, OnlyOpenFoursCarryALiftFlagAndNeverBoth) {
+  EnsureTables();
+  for (const std::uint32_t* table : {PatternTable1, PatternTable2})
+    for (std::uint32_t code = 0; code < WindowCount; ++code) {
+      const std::uint32_t flag = table[code] & LiftFlagMask;
+      ASSERT_NE(flag, 3u) << code;
+      if (flag != 0) {
+        ASSERT_EQ(table[code] - flag, 149796u) << code;
+      }
+    }
+}
+
+// The walk's copies and mirror writes give what the rule gives: every entry
+// is the rule's own value, except the four windows where the mirror rule
+// takes the mirror's value.
+TEST(PatternTables, EntriesAreTheRuleExceptFourMirrorWindows) {
+  EnsureTables();
+  std::vector<std::uint32_t> differing;
+  std::uint64_t mismatches = 0;
+  ForEachEmptyCentre([&](std::uint32_t code) {
+    if (EvaluateWindow(code) != PatternTable1[code] && differing.size() < 16) differing.push_back(code);
+    mismatches += WindowEntry(code) != PatternTable1[code];
+  });
+  EXPECT_EQ(mismatches, 0u);
+  const std::vector<std::uint32_t> expected = {CodeOf("#..XX+.XX.."), CodeOf("#..XX+.XX.X"),
+                                               CodeOf("O..XX+.XX.."), CodeOf("O..XX+.XX.X")};
+  std::vector<std::uint32_t> sorted = expected;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(differing, sorted);
+  for (std::uint32_t code : expected) {
+    EXPECT_EQ(EvaluateWindow(code), 2340u);
+    EXPECT_EQ(PatternTable1[code], 2376u);
+  }
+}
+
+TEST(PatternTables, WindowCodeHelpers) {
+  EXPECT_EQ(CodeOf(".....+X...."), 256u);
+  EXPECT_EQ(CodeOf("...XX+XX..."), 0x5140u);
+  for (std::uint32_t code : {0u, 1u, 256u, 0x5140u, 0x2FFFFFu, 0x123456u, 0x3FFFFFu, 0x1B1B1Bu}) {
+    EXPECT_EQ(MirrorWindow(code), Reversed(code)) << code;
+    EXPECT_EQ(SwapWindowColours(SwapWindowColours(code)), code);
+  }
+  EXPECT_EQ(SwapWindowColours(CodeOf("#.XO.+OX..#")), CodeOf("#.OX.+XO..#"));
+  EXPECT_EQ(ExchangeLiftFlags(149797), 149798u);
+  EXPECT_EQ(ExchangeLiftFlags(149798), 149797u);
+  EXPECT_EQ(ExchangeLiftFlags(2340), 2340u);
+}
+
+TEST(PatternTables, RebuildGivesTheSameTablesAndClearsPending) {
+  EnsureTables();
+  const WholeTableTotals before = Totals(PatternTable1);
+  TablesPending = 1;
+  BuildPatternTables();
+  EXPECT_EQ(TablesPending, 0);
+  const WholeTableTotals after = Totals(PatternTable1);
+  EXPECT_EQ(after.counts, before.counts);
+  EXPECT_TRUE(after.weighted == before.weighted);
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,310 @@
+#include "mozek/evaluation/threat_map.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <random>
+
+#include "dyno/pattern_tables.h"
+#include "mozek/game.h"
+#include "mozek/position/board.h"
+#include "mozek/position/keys.h"
+#include "tests/support/threat_map_recount.h"
+
+namespace tarvik {
+namespace {
+
+using test_support::RecountWindowCode;
+using test_support::ThreatMapMatchesBoard;
+
+bool SnapshotEqualsBoard() {
+  return std::memcmp(BoardSnapshotStorage, BoardStorage, BoardStorageSize) == 0;
+}
+
+// Flags of every line a refresh reads (rows, columns, diagonals of five or
+// more cells) are clear.
+::testing::AssertionResult EvaluatedFlagsClear() {
+  const int n = BoardSize();
+  for (int k = 1; k <= n; ++k) {
+    if (RowDirty[k] != 0) return ::testing::AssertionFailure() << "row " << k;
+    if (ColumnDirty[k] != 0) return ::testing::AssertionFailure() << "column " << k;
+  }
+  for (int c = 6; c <= 2 * n - 4; ++c) {
+    if (AntiDiagonalDirty[c] != 0) return ::testing::AssertionFailure() << "anti-diagonal " << c;
+    if (DiagonalDirty[c] != 0) return ::testing::AssertionFailure() << "diagonal " << c;
+  }
+  return ::testing::AssertionSuccess();
+}
+
+bool ScoresClear() {
+  for (int i = BoardWidth + 1; i <= LastCell; ++i) {
+    if (CellScore1[i] != 0 || CellScore2[i] != 0) return false;
+  }
+  return true;
+}
+
+// Random games of placing and taking back stones, with one or several
+// changes between two refreshes, and changes undone before the refresh. The
+// cases run in this order so that every game starts after a game on another
+// size that left scores behind.
+struct RandomCase {
+  int size;
+  unsigned seed;
+  int rounds;
+};
+
+constexpr RandomCase RandomCases[] = {
+    {20, 11, 400}, {5, 23, 300}, {15, 37, 400}, {20, 41, 300}, {15, 53, 300},
+};
+
+void PlaceRandomStone(std::mt19937& rng) {
+  const int n = BoardSize();
+  std::uint16_t column, row;
+  do {
+    column = static_cast<std::uint16_t>(1 + rng() % n);
+    row = static_cast<std::uint16_t>(1 + rng() % n);
+  } while (Board[row * BoardWidth + column] != CellEmpty);
+  PlaceStone(column, row, static_cast<std::uint8_t>(1 + rng() % 2));
+}
+
+// One random change: a stone placed or the last one taken back, keeping the
+// board between empty and about half full.
+void RandomChange(std::mt19937& rng) {
+  const int cells = BoardSize() * BoardSize();
+  const bool crowded = 2 * MoveCount >= cells;
+  const bool place = MoveCount == 0 || (!crowded && rng() % 3 != 0) || (crowded && rng() % 4 == 0);
+  if (place && MoveCount < cells) {
+    PlaceRandomStone(rng);
+  } else {
+    TakeBack();
+  }
+}
+
+TEST(ThreatMapContract, HoldsAfterEveryRefreshOfRandomGames) {
+  InitHashKeys();
+  int lifts_seen = 0;
+  bool scores_seen = false;
+  for (const RandomCase& game : RandomCases) {
+    SCOPED_TRACE(::testing::Message() << "size " << game.size << ", seed " << game.seed);
+    ASSERT_STREQ(StartGame(static_cast<std::uint16_t>(game.size + 2)), StartReplyOk);
+    ASSERT_TRUE(ScoresClear()) << "a new game starts with an empty map";
+    ASSERT_TRUE(SnapshotEqualsBoard());
+    std::mt19937 rng(game.seed);
+    for (int round = 0; round <= game.rounds; ++round) {
+      SCOPED_TRACE(::testing::Message() << "round " << round << ", stones " << MoveCount);
+      if (round > 0) {
+        switch (rng() % 4) {
+          case 0:
+          case 1:
+            RandomChange(rng);
+            break;
+          case 2:  // several changes before one refresh
+            for (int k = 2 + static_cast<int>(rng() % 4); k > 0; --k) RandomChange(rng);
+            break;
+          default:  // a change undone before the refresh, maybe after others
+            if (rng() % 2 == 0) RandomChange(rng);
+            if (MoveCount < BoardSize() * BoardSize()) {
+              PlaceRandomStone(rng);
+              TakeBack();
+            }
+            break;
+        }
+      }
+      RefreshEvaluation();
+      int lifts = 0;
+      ASSERT_TRUE(ThreatMapMatchesBoard(&lifts));
+      ASSERT_TRUE(SnapshotEqualsBoard());
+      ASSERT_TRUE(EvaluatedFlagsClear());
+      lifts_seen += lifts;
+      for (int i = BoardWidth + 1; i <= LastCell; ++i) scores_seen |= CellScoreSum[i] != 0;
+    }
+  }
+  // The games must have reached real shapes, lifts included, or the
+  // comparisons above prove little.
+  EXPECT_TRUE(scores_seen);
+  EXPECT_GT(lifts_seen, 0);
+}
+
+// The worked positions on a 15 by 15 board.
+class ThreatMapWorked : public ::testing::Test {
+ protected:
+  static constexpr std::uint16_t Width = 17;
+
+  void SetUp() override {
+    InitHashKeys();
+    ASSERT_STREQ(StartGame(Width), StartReplyOk);
+    RefreshEvaluation();
+  }
+
+  static int At(int column, int row) { return row * Width + column; }
+
+  static void Place(std::initializer_list<std::pair<int, int>> cells, std::uint8_t code) {
+    for (auto [column, row] : cells) {
+      PlaceStone(static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(row), code);
+    }
+  }
+
+  // The lines a refresh re-evaluates.
+  static std::uint32_t RefreshCountingLines() {
+    const std::uint32_t before = EvaluatedLineCount;
+    RefreshEvaluation();
+    return EvaluatedLineCount - before;
+  }
+
+  // Three stones of player 1 on row 8, closed at (3, 8) by player 2.
+  static void BuildBlockedThree() {
+    Place({{5, 8}, {6, 8}, {7, 8}}, CellOwn);
+    Place({{3, 8}}, CellOther);
+    RefreshEvaluation();
+  }
+};
+
+TEST_F(ThreatMapWorked, EmptyBoardAfterRestartScoresNothing) {
+  BuildBlockedThree();
+  ASSERT_NE(CellScore1[At(8, 8)], 0u);
+  ResetGame();
+  EXPECT_EQ(RefreshCountingLines(), 0u);
+  for (int i = Width + 1; i <= LastCell; ++i) {
+    EXPECT_EQ(CellScore1[i], 0u) << i;
+    EXPECT_EQ(CellScore2[i], 0u) << i;
+    EXPECT_EQ(CellScoreSum[i], 0u) << i;
+  }
+}
+
+TEST_F(ThreatMapWorked, OneStoneMakesOpenTwosAlongItsRays) {
+  Place({{8, 8}}, CellOwn);
+  EXPECT_EQ(RefreshCountingLines(), 4u);
+  int twos = 0;
+  for (int row = 1; row <= 15; ++row) {
+    for (int column = 1; column <= 15; ++column) {
+      const int dc = column - 8;
+      const int dr = row - 8;
+      const int distance = std::max(std::abs(dc), std::abs(dr));
+      const bool on_ray = dc == 0 || dr == 0 || std::abs(dc) == std::abs(dr);
+      const std::uint32_t expected = on_ray && distance >= 1 && distance <= 3 ? OpenTwo : 0;
+      twos += expected != 0;
+      EXPECT_EQ(CellScore1[At(column, row)], expected) << column << "," << row;
+      EXPECT_EQ(CellScore2[At(column, row)], 0u) << column << "," << row;
+      EXPECT_EQ(CellScoreSum[At(column, row)], expected) << column << "," << row;
+    }
+  }
+  EXPECT_EQ(twos, 24);
+  EXPECT_TRUE(ThreatMapMatchesBoard());
+}
+
+TEST_F(ThreatMapWorked, ThreeInARowMakesOpenFoursAndFours) {
+  Place({{5, 8}, {6, 8}, {7, 8}}, CellOwn);
+  RefreshEvaluation();
+  EXPECT_EQ(CellScore1[At(4, 8)], OpenFour);
+  EXPECT_EQ(CellScore1[At(8, 8)], OpenFour);
+  EXPECT_EQ(CellScore1[At(3, 8)], Four);
+  EXPECT_EQ(CellScore1[At(9, 8)], Four);
+  EXPECT_TRUE(ThreatMapMatchesBoard());
+}
+
+TEST_F(ThreatMapWorked, BlockerTurnsTheFarFourIntoALiftedEdgeFour) {
+  BuildBlockedThree();
+  // The window of (8, 8) along the row is O.XXX+..... : an open four that
+  // lifts (9, 8), whose own window is a plain four.
+  ASSERT_EQ(PatternTable1[RecountWindowCode(8, 8, 0)], OpenFour + LiftAfter);
+  ASSERT_EQ(PatternTable1[RecountWindowCode(9, 8, 0)], Four);
+  EXPECT_EQ(CellScore1[At(8, 8)], OpenFour);
+  EXPECT_EQ(CellScore1[At(4, 8)], EdgeFour);
+  EXPECT_EQ(CellScore1[At(9, 8)], Four + LiftBonus);
+  EXPECT_EQ(CellScore1[At(9, 8)], EdgeFour);
+  EXPECT_EQ(CellScore1[At(10, 8)], ClosedThree);
+  EXPECT_TRUE(ThreatMapMatchesBoard());
+
+  // Taking the blocker back withdraws the lift again.
+  TakeBack();
+  EXPECT_EQ(RefreshCountingLines(), 4u);
+  EXPECT_EQ(CellScore1[At(9, 8)], Four);
+  EXPECT_EQ(CellScore1[At(4, 8)], OpenFour);
+  EXPECT_TRUE(ThreatMapMatchesBoard());
+}
+
+TEST_F(ThreatMapWorked, StonesPlacedAndTakenBackReevaluateNoLine) {
+  BuildBlockedThree();
+  std::uint32_t score1[CellArraySize], score2[CellArraySize], sum[CellArraySize];
+  std::memcpy(score1, CellScore1, sizeof score1);
+  std::memcpy(score2, CellScore2, sizeof score2);
+  std::memcpy(sum, CellScoreSum, sizeof sum);
+
+  Place({{8, 8}}, CellOwn);
+  TakeBack();
+  EXPECT_EQ(RefreshCountingLines(), 0u);
+  Place({{9, 8}, {1, 1}}, CellOther);
+  Place({{15, 15}}, CellOwn);
+  TakeBack();
+  TakeBack();
+  TakeBack();
+  EXPECT_EQ(RefreshCountingLines(), 0u);
+
+  EXPECT_EQ(std::memcmp(score1, CellScore1, sizeof score1), 0);
+  EXPECT_EQ(std::memcmp(score2, CellScore2, sizeof score2), 0);
+  EXPECT_EQ(std::memcmp(sum, CellScoreSum, sizeof sum), 0);
+  EXPECT_TRUE(SnapshotEqualsBoard());
+}
+
+TEST_F(ThreatMapWorked, RefreshWipesThreatMarks) {
+  BuildBlockedThree();
+  std::uint32_t score1[CellArraySize], score2[CellArraySize];
+  std::memcpy(score1, CellScore1, sizeof score1);
+  std::memcpy(score2, CellScore2, sizeof score2);
+  constexpr std::uint32_t Mark = 65535;
+  for (int cell : {At(4, 8), At(8, 8), At(9, 8), At(5, 8), At(1, 1)}) CellScoreSum[cell] = Mark;
+
+  EXPECT_EQ(RefreshCountingLines(), 0u);
+  EXPECT_EQ(std::memcmp(score1, CellScore1, sizeof score1), 0);
+  EXPECT_EQ(std::memcmp(score2, CellScore2, sizeof score2), 0);
+  EXPECT_EQ(CellScoreSum[At(8, 8)], OpenFour);
+  EXPECT_EQ(CellScoreSum[At(5, 8)], 0u);
+  EXPECT_TRUE(ThreatMapMatchesBoard());
+}
+
+// A stone next to a corner: one of its diagonals holds fewer than five
+// cells. Its flag is set and stays set (nothing reads or clears it), and
+// only the three long lines through the stone are evaluated.
+struct ShortDiagonalCase {
+  int column, row;
+  bool anti;  // the short line is the anti-diagonal (x + y = c), else the diagonal
+  int c;
+};
+
+constexpr ShortDiagonalCase ShortDiagonalCases[] = {
+    {1, 2, true, 3},     // x + y = 3
+    {14, 15, true, 29},  // x + y = 29 > 2n - 4 = 26
+    {15, 2, false, 3},   // y - x = -13
+    {1, 14, false, 29},  // y - x = 13
+};
+
+TEST_F(ThreatMapWorked, ShortDiagonalFlagIsNeverRead) {
+  for (const ShortDiagonalCase& test : ShortDiagonalCases) {
+    SCOPED_TRACE(::testing::Message() << test.column << "," << test.row);
+    ResetGame();
+    RefreshEvaluation();
+    std::uint8_t* flags = test.anti ? AntiDiagonalDirty : DiagonalDirty;
+    flags[test.c] = 0;  // left over from an earlier case, if any
+    Place({{test.column, test.row}}, CellOwn);
+    EXPECT_EQ(RefreshCountingLines(), 3u);
+    EXPECT_EQ(flags[test.c], 1);
+    EXPECT_TRUE(EvaluatedFlagsClear());
+    EXPECT_TRUE(ThreatMapMatchesBoard());
+    TakeBack();
+    EXPECT_EQ(RefreshCountingLines(), 3u);
+    EXPECT_EQ(flags[test.c], 1);
+    EXPECT_TRUE(ScoresClear());
+  }
+  // The diagonals 29 are short here but long on a 20 by 20 board: a START
+  // of that size clears their flags, so its first refresh has nothing to do.
+  ASSERT_EQ(AntiDiagonalDirty[29], 1);
+  ASSERT_EQ(DiagonalDirty[29], 1);
+  ASSERT_STREQ(StartGame(22), StartReplyOk);
+  EXPECT_EQ(AntiDiagonalDirty[29], 0);
+  EXPECT_EQ(DiagonalDirty[29], 0);
+  EXPECT_EQ(RefreshCountingLines(), 0u);
+}
+
+}  // namespace
+}  // namespace tarvik

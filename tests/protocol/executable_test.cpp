@@ -1,0 +1,176 @@
+// The real engine executable, driven through its standard input and output
+// the way a tournament manager drives it.
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "support/engine_process.h"
+
+namespace tarvik {
+namespace {
+
+constexpr const char* About =
+    "name=\"Tarvik\", version=\"2009\", author=\"Vantorek\", country="
+    "\"Lorvik\"\r\n";
+constexpr const char* Bye = "MESSAGE See you in hell!\r\n";
+
+// Each command is sent alone and its reply read while the engine's input is
+// still open: a reply that is not flushed at once would time out here.
+TEST(Executable, AnswersEachCommandAtOnceWithCrLf) {
+  EngineProcess engine;
+  ASSERT_TRUE(engine.Started());
+  const struct {
+    const char* command;
+    const char* reply;
+  } steps[] = {
+      {"BEGIN", "ERROR No board: START comes first\r\n"},
+      {"about", About},
+      {"START 21", "ERROR The board must be 5x5 .. 20x20\r\n"},
+      {"START 15\r", "OK\r\n"},
+      {"PLAY 3,4", "3,4\r\n"},
+      {"PLAY 3,4", "ERROR The cell is already occupied\r\n"},
+      {"TURN 15,0", "ERROR The cell is outside the board\r\n"},
+      {"TAKEBACK 0,0", "OK\r\n"},
+      {"TAKEBACK 0,0", "ERROR No stone to take back\r\n"},
+      {"BOARD\n1,1,1\n1,1,2\nDONE",
+       "ERROR BOARD refused at stone line 2: the cell is already occupied\r\n"},
+      {"RESTART", "OK\r\n"},
+      {"YXSTOP", "UNKNOWN\r\n"},
+      {"", "UNKNOWN\r\n"},
+      {"ABOUT ABOUT ABOUT ABOUT ABOUT ABOUT ABOUT ABOUT ABOUT ABOUT ABOUT ABOUT ABOUT ABOUT "
+       "ABOUT ABOUT ABOUT ABOUT ABOUT",
+       About},
+  };
+  for (const auto& step : steps) {
+    EXPECT_EQ(engine.Ask(step.command, 5000), std::optional<std::string>(step.reply))
+        << step.command;
+  }
+  // INFO writes nothing: the next line out is the answer to ABOUT.
+  EXPECT_EQ(engine.Ask("INFO timeout_turn 5000\nINFO folder x\nINFO time_left 5x\nABOUT", 5000),
+            std::optional<std::string>(About));
+  EXPECT_EQ(engine.Ask("END", 5000), std::optional<std::string>(Bye));
+  EXPECT_EQ(engine.ReadToEnd(5000), "");
+  EXPECT_EQ(engine.WaitForExit(5000), std::optional<int>(0));
+}
+
+TEST(Executable, EndsWithStatusZeroWithoutReadingFurther) {
+  EngineProcess engine;
+  ASSERT_TRUE(engine.Started());
+  // The input stays open: END alone ends the process.
+  ASSERT_TRUE(engine.Send("END\nSTART 15\nABOUT\n"));
+  EXPECT_EQ(engine.ReadToEnd(5000), Bye);
+  EXPECT_EQ(engine.WaitForExit(5000), std::optional<int>(0));
+}
+
+TEST(Executable, EndsWithStatusZeroAtTheEndOfInput) {
+  for (const char* input : {"", "START 15\n", "START 15\nBOARD\n7,7,2\n", "START 15\nBOARD\n7,7"}) {
+    SCOPED_TRACE(input);
+    EngineProcess engine;
+    ASSERT_TRUE(engine.Started());
+    ASSERT_TRUE(engine.Send(input));
+    engine.CloseInput();
+    EXPECT_EQ(engine.ReadToEnd(5000), *input ? "OK\r\n" : "");
+    EXPECT_EQ(engine.WaitForExit(5000), std::optional<int>(0));
+  }
+}
+
+// A manager that has gone away closes the engine's output: the replies fail
+// to arrive, and the engine still ends normally at the end of its input.
+TEST(Executable, SurvivesAManagerThatClosedItsEnd) {
+  EngineProcess engine;
+  ASSERT_TRUE(engine.Started());
+  EXPECT_EQ(engine.Ask("START 15"), std::optional<std::string>("OK\r\n"));
+  engine.CloseOutput();
+  ASSERT_TRUE(engine.Send("ABOUT\nPLAY 3,4\nABOUT\n"));
+  engine.CloseInput();
+  EXPECT_EQ(engine.WaitForExit(5000), std::optional<int>(0));
+}
+
+// The moves below come from the real search.
+
+// A reply of the form int,int (what a manager counts as a move) on a cell
+// of the board.
+bool IsMoveReply(const std::optional<std::string>& reply, int size, int& x, int& y) {
+  if (!reply) return false;
+  const std::string& text = *reply;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  auto number = [&](int& value) {
+    const auto [next, error] = std::from_chars(p, end, value);
+    const bool ok = error == std::errc() && next != p && *p != '-';
+    p = next;
+    return ok;
+  };
+  if (!number(x) || p == end || *p++ != ',' || !number(y)) return false;
+  return std::string_view(p, end - p) == "\r\n" && x < size && y < size;
+}
+
+TEST(ExecutableMoves, FirstMoveOnAnEmptyBoard) {
+  const struct {
+    const char* size;
+    const char* move;
+  } cases[] = {{"15", "7,7\r\n"}, {"20", "10,9\r\n"}, {"5", "1,3\r\n"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    EngineProcess engine;
+    ASSERT_TRUE(engine.Started());
+    EXPECT_EQ(engine.Ask(std::string("START ") + c.size), std::optional<std::string>("OK\r\n"));
+    EXPECT_EQ(engine.Ask("BEGIN"), std::optional<std::string>(c.move));
+    EXPECT_EQ(engine.Ask("END"), std::optional<std::string>(Bye));
+    EXPECT_EQ(engine.WaitForExit(), std::optional<int>(0));
+  }
+}
+
+// A game as a command-line manager plays it: START, the INFO lines, BEGIN,
+// INFO time_left before every move, TURN, an extension word; then a second
+// game opened with BOARD; END. Every move must be a legal cell.
+TEST(ExecutableMoves, AManagerGameLineForLine) {
+  EngineProcess engine;
+  ASSERT_TRUE(engine.Started());
+  constexpr int Size = 15;
+  int board[Size][Size] = {};
+  auto settings = [&] {
+    for (const char* line : {"INFO rule 0", "INFO timeout_turn 5000", "INFO timeout_match 0",
+                             "INFO max_memory 83886080", "INFO time_left 2147483647"}) {
+      ASSERT_TRUE(engine.Send(std::string(line) + "\n"));
+    }
+  };
+  auto engineMoves = [&](const std::optional<std::string>& reply) {
+    int x = -1, y = -1;
+    ASSERT_TRUE(IsMoveReply(reply, Size, x, y)) << reply.value_or("(no reply)");
+    EXPECT_EQ(board[x][y], 0) << *reply;
+    board[x][y] = 1;
+  };
+
+  EXPECT_EQ(engine.Ask("ABOUT"), std::optional<std::string>(About));
+  EXPECT_EQ(engine.Ask("START 15"), std::optional<std::string>("OK\r\n"));
+  settings();
+  const std::optional<std::string> first = engine.Ask("BEGIN");
+  EXPECT_EQ(first, std::optional<std::string>("7,7\r\n"));
+  engineMoves(first);
+  // The opponent plays far from the centre, on cells still empty.
+  const int replies[][2] = {{0, 0}, {14, 0}, {0, 14}};
+  for (const auto& move : replies) {
+    ASSERT_EQ(board[move[0]][move[1]], 0);
+    board[move[0]][move[1]] = 2;
+    ASSERT_TRUE(engine.Send("INFO time_left 2147480000\n"));
+    engineMoves(engine.Ask("TURN " + std::to_string(move[0]) + "," + std::to_string(move[1])));
+    EXPECT_EQ(engine.Ask("YXSTOP"), std::optional<std::string>("UNKNOWN\r\n"));
+  }
+
+  EXPECT_EQ(engine.Ask("START 15"), std::optional<std::string>("OK\r\n"));
+  settings();
+  for (auto& column : board)
+    for (int& cell : column) cell = 0;
+  board[7][7] = 2;
+  engineMoves(engine.Ask("BOARD\n7,7,2\nDONE"));
+
+  EXPECT_EQ(engine.Ask("END"), std::optional<std::string>(Bye));
+  EXPECT_EQ(engine.WaitForExit(), std::optional<int>(0));
+}
+
+}  // namespace
+}  // namespace tarvik

@@ -1,0 +1,98 @@
+#include "tests/support/threat_map_recount.h"
+
+#include "dyno/pattern_tables.h"
+#include "mozek/evaluation/threat_map.h"
+#include "mozek/position/board.h"
+
+namespace tarvik::test_support {
+namespace {
+
+bool Inside(int column, int row) {
+  const int n = BoardSize();
+  return column >= 1 && column <= n && row >= 1 && row <= n;
+}
+
+std::uint32_t Entry(const std::uint32_t* table, int column, int row, int direction) {
+  return table[RecountWindowCode(column, row, direction)];
+}
+
+// Value of one player at an empty cell: its four entries without flags,
+// plus a lift for every neighbour window that points at the cell.
+std::uint32_t CellValue(const std::uint32_t* table, int column, int row, int* lifts) {
+  std::uint32_t value = 0;
+  for (int d = 0; d < 4; ++d) {
+    value += Entry(table, column, row, d) & ~LiftFlagMask;
+    const int dc = DirectionColumnStep[d];
+    const int dr = DirectionRowStep[d];
+    if (Inside(column - dc, row - dr) &&
+        (Entry(table, column - dc, row - dr, d) & LiftFlagMask) == LiftAfter) {
+      value += LiftBonus;
+      ++*lifts;
+    }
+    if (Inside(column + dc, row + dr) &&
+        (Entry(table, column + dc, row + dr, d) & LiftFlagMask) == LiftBefore) {
+      value += LiftBonus;
+      ++*lifts;
+    }
+  }
+  return value;
+}
+
+}  // namespace
+
+std::uint32_t RecountWindowCode(int column, int row, int direction) {
+  const int w = BoardWidth;
+  const int dc = DirectionColumnStep[direction];
+  const int dr = DirectionRowStep[direction];
+  std::uint32_t code = 0;
+  for (int k = -5; k <= 5; ++k) {
+    const int c = column + k * dc;
+    const int r = row + k * dr;
+    std::uint32_t cell = CellEmpty;
+    if (Inside(c, r)) {
+      cell = Board[r * w + c];
+    } else if (k < 0 ? Inside(c + dc, r + dr) : Inside(c - dc, r - dr)) {
+      cell = CellBorder;  // the first cell off the board along the line
+    }
+    code = code * 4 + cell;
+  }
+  return code;
+}
+
+void RecountThreatMap(ThreatMapRecount& recount) {
+  const int w = BoardWidth;
+  recount.lifts = 0;
+  for (int i = 0; i < CellArraySize; ++i) {
+    recount.score1[i] = 0;
+    recount.score2[i] = 0;
+  }
+  for (int row = 1; row <= BoardSize(); ++row) {
+    for (int column = 1; column <= BoardSize(); ++column) {
+      const int cell = row * w + column;
+      if (Board[cell] != CellEmpty) continue;
+      recount.score1[cell] = CellValue(PatternTable1, column, row, &recount.lifts);
+      recount.score2[cell] = CellValue(PatternTable2, column, row, &recount.lifts);
+    }
+  }
+}
+
+::testing::AssertionResult ThreatMapMatchesBoard(int* lifts) {
+  static ThreatMapRecount recount;
+  RecountThreatMap(recount);
+  if (lifts != nullptr) *lifts = recount.lifts;
+  const int w = BoardWidth;
+  for (int i = w + 1; i <= LastCell; ++i) {
+    const std::uint32_t sum = recount.score1[i] + recount.score2[i];
+    if (CellScore1[i] != recount.score1[i] || CellScore2[i] != recount.score2[i] ||
+        CellScoreSum[i] != sum) {
+      return ::testing::AssertionFailure()
+             << "cell " << i << " (column " << i % w << ", row " << i / w << ", board code "
+             << int{Board[i]} << "): map " << CellScore1[i] << " / " << CellScore2[i] << " / "
+             << CellScoreSum[i] << ", recount " << recount.score1[i] << " / "
+             << recount.score2[i] << " / " << sum;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace tarvik::test_support
