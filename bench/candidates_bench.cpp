@@ -1,11 +1,11 @@
 // Candidate moves of one node expansion: SelectCandidates on CellScoreSum,
 // then ThreatFilter on the list, on mid-game positions.
 //
-// The positions come from a deterministic self-play: from a stone at the
-// centre, each side plays entry 1 of its own filtered list (the threat moves
-// first), with a refresh of the threat map before every move. The benchmark
-// takes the position after a fixed number of stones on 15 by 15 and 20 by 20.
-// Every allocation inside the timed loops is counted ("allocs", always 0).
+// The positions are prefixes of one recorded game (a self-play of the
+// candidate lists, each side playing an early entry of its filtered list),
+// taken before either side has a five, on 15 by 15 and, shifted by two
+// cells, on 20 by 20; the threat map is refreshed for each. Every
+// allocation inside the timed loops is counted ("allocs", always 0).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -14,7 +14,6 @@
 #include <new>
 
 #include "mozek/candidates/candidate_list.h"
-#include "mozek/candidates/opening_moves.h"
 #include "mozek/candidates/threat_filter.h"
 #include "mozek/evaluation/threat_map.h"
 #include "mozek/game.h"
@@ -43,35 +42,25 @@ namespace {
 
 std::uint8_t ToMove() { return Board[MoveList[MoveCount]] == CellOther ? CellOwn : CellOther; }
 
-// One move of the self-play: the side to move plays entry 1 of its list.
-void PlaySelfMove() {
-  RefreshEvaluation();
-  std::uint16_t list[CandidateCapacity + 1];
-  const std::uint8_t mover = ToMove();
-  std::uint16_t count = SelectCandidates(list, CellScoreSum);
-  if (count == 0) {
-    count = OpenAreaCandidates(list);
-  } else {
-    const std::uint32_t* own = mover == CellOwn ? CellScore1 : CellScore2;
-    const std::uint32_t* other = mover == CellOwn ? CellScore2 : CellScore1;
-    std::int16_t outcome = 0;
-    ThreatFilter(count, list, own, other, outcome, 0);
-  }
-  PlaceStone(static_cast<std::uint16_t>(CellColumn(list[1])),
-             static_cast<std::uint16_t>(CellRow(list[1])), mover);
-}
+// Board-internal (column, row) on 15 by 15; the opponent (code 2) began.
+constexpr int RecordedGame[][2] = {
+    {8, 8}, {9, 7}, {8, 6},  {8, 7}, {7, 7},  {6, 6},  {6, 8},  {9, 5},
+    {7, 8}, {9, 8}, {9, 9},  {7, 6}, {6, 5},  {9, 4},  {9, 6},  {5, 8},
+    {8, 5}, {5, 9}, {10, 7}, {7, 4}, {12, 9}, {11, 8}, {10, 9}, {11, 9},
+};
+constexpr int RecordedStones = sizeof RecordedGame / sizeof RecordedGame[0];
 
-// Sets up the position after `stones` stones on a board of the given size
-// and refreshes the threat map for it.
+// Sets up the first `stones` stones of the game on a board of the given
+// size and refreshes the threat map for it.
 void SetUpPosition(int size, int stones) {
   InitHashKeys();
   StartGame(static_cast<std::uint16_t>(size + 2));
-  const int centre = (size + 1) / 2;
-  PlaceStone(static_cast<std::uint16_t>(centre), static_cast<std::uint16_t>(centre), CellOther);
-  // A second stone off the diagonal, so that the game does not mirror itself.
-  PlaceStone(static_cast<std::uint16_t>(centre + 1), static_cast<std::uint16_t>(centre - 1),
-             CellOwn);
-  while (MoveCount < stones) PlaySelfMove();
+  const int shift = (size - 15) / 2;
+  for (int i = 0; i < stones && i < RecordedStones; ++i) {
+    PlaceStone(static_cast<std::uint16_t>(RecordedGame[i][0] + shift),
+               static_cast<std::uint16_t>(RecordedGame[i][1] + shift),
+               i % 2 == 0 ? CellOther : CellOwn);
+  }
   RefreshEvaluation();
 }
 
@@ -130,8 +119,9 @@ void BM_ThreatFilter(benchmark::State& state) {
 
 // Board sizes and stone counts of the positions.
 void Positions(benchmark::internal::Benchmark* b) {
-  for (int stones : {12, 24, 36}) b->Args({15, stones});
-  for (int stones : {12, 24, 36}) b->Args({20, stones});
+  for (int size : {15, 20}) {
+    for (int stones : {12, 20, 24}) b->Args({size, stones});
+  }
 }
 
 BENCHMARK(BM_SelectCandidates)->Apply(Positions);

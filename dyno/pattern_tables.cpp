@@ -1,19 +1,20 @@
-// Line-pattern tables: the window rule, and the build that applies it to
-// every code.
+// Line-pattern tables: the window rule, and the build that applies it.
 //
 // The rule grades the stretch of at most five cells around the empty centre
 // that the centre stone would complete. When own stones reach farther than
 // five cells it grades two such stretches (A anchored at the farthest own
 // stone on the right, B at the farthest on the left) and combines them.
 //
-// The build evaluates every code with an empty centre directly, in code
-// order, so that all its writes run straight through memory. (Copying
-// entries between codes that must agree, as the rule's symmetries would
-// allow, saves evaluations but scatters its writes over both tables; here
-// that costs more than the evaluations themselves.)
+// The build evaluates every code directly (the rule, and for a code whose
+// mirror is smaller the mirror's value with lift flags exchanged), in code
+// order, writing every entry of both tables exactly once. Copying entries
+// between codes that must agree (mirrors, cells beyond a blocker) would save
+// most evaluations, but the mirror copies scatter writes over both tables
+// and cost more than the evaluations they save.
 #include "dyno/pattern_tables.h"
 
 #include <bit>
+#include <cstddef>
 #include <cstring>
 
 #include "mozek/types.h"
@@ -47,7 +48,7 @@ constexpr std::uint32_t Span(int a, int b) {
 int LargestOffset(std::uint32_t mask) { return 5 - std::countr_zero(mask); }
 int SmallestOffset(std::uint32_t mask) { return 5 - (31 - std::countl_zero(mask)); }
 
-// Own stones in a mask (at most 11 bits; std::popcount may become a library
+// Cells in a mask (at most 11 bits; std::popcount may become a library
 // call on the baseline instruction set).
 constexpr int CountCells(std::uint32_t mask) {
   mask = mask - ((mask >> 1) & 0x555u);
@@ -95,11 +96,6 @@ Window ReadWindow(std::uint32_t code, int r, int l) {
   return {code, low & ~high, Span(-5, 5) & ~(low | high), high, r, l};
 }
 
-struct Grade {
-  std::uint32_t value;
-  int count;  // own stones in the segment
-};
-
 bool IsClosed(const Window& w, int a, int b) {
   return w.r - w.l == 6 || a - 1 == w.l || b + 1 == w.r || b - a == 4;
 }
@@ -133,11 +129,11 @@ std::uint32_t OpenGrade(const Window& w, int a, int b, int n) {
   }
 }
 
-// The grade of the segment [a, b] (a <= 0 <= b, b - a <= 4).
-Grade GradeSegment(const Window& w, int a, int b) {
+// The grade of the segment [a, b] (a <= 0 <= b, b - a <= 4), by the number
+// of own stones in it (1 to 4).
+std::uint32_t GradeSegment(const Window& w, int a, int b) {
   const int n = CountCells(w.own & Span(a, b));
-  const std::uint32_t value = IsClosed(w, a, b) ? ClosedGrade(w, a, b, n) : OpenGrade(w, a, b, n);
-  return {value, n};
+  return IsClosed(w, a, b) ? ClosedGrade(w, a, b, n) : OpenGrade(w, a, b, n);
 }
 
 // The farthest own stones within four cells of the centre and before the
@@ -152,26 +148,26 @@ int FarthestOwnLeft(const Window& w) {
   return stones ? SmallestOffset(stones) : 0;
 }
 
-// Own stones spread over more than five cells: segment A = [aLeft, right],
-// segment B = [left, bRight].
+// Own stones spread over more than five cells: segment A = [aLeft, right]
+// with grade va, segment B = [left, bRight] with grade vb.
 struct TwoSegments {
   int left, right, aLeft, bRight;
-  Grade a, b;
+  std::uint32_t va, vb;
 };
 
 TwoSegments SplitSegments(const Window& w, int left, int right) {
-  TwoSegments s{left, right, 0, 0, {}, {}};
+  TwoSegments s{left, right, 0, 0, 0, 0};
   if (const std::uint32_t stones = w.own & Span(right - 4, -1)) s.aLeft = SmallestOffset(stones);
   if (const std::uint32_t stones = w.own & Span(1, left + 4)) s.bRight = LargestOffset(stones);
-  s.a = GradeSegment(w, s.aLeft, right);
-  s.b = GradeSegment(w, left, s.bRight);
+  s.va = GradeSegment(w, s.aLeft, right);
+  s.vb = GradeSegment(w, left, s.bRight);
   return s;
 }
 
 // The combinations of two segments that make one value of their own; 0 when
 // none applies.
 std::uint32_t CombinedValue(const Window& w, const TwoSegments& s) {
-  const std::uint32_t va = s.a.value, vb = s.b.value;
+  const std::uint32_t va = s.va, vb = s.vb;
   if (va == EdgeFour && vb == EdgeFour && s.aLeft == 0 && s.bRight == 0)
     return (w.code & InnerFourMask) == InnerFourOwn ? Five + EdgeFour : 2 * EdgeFour;
   if (vb == Five && va >= EdgeFour && s.aLeft >= -1) return va + vb;
@@ -214,9 +210,9 @@ int BonusStonesFromA(const Window& w, const TwoSegments& s) {
 
 // One segment gives the base value (ties go to B), the other a bonus.
 std::uint32_t BaseWithBonus(const Window& w, const TwoSegments& s) {
-  const bool fromB = static_cast<long long>(s.b.value) + s.aLeft + s.bRight >=
-                     static_cast<long long>(s.a.value) + w.r + w.l;
-  const std::uint32_t base = fromB ? s.b.value : s.a.value;
+  const bool fromB = static_cast<long long>(s.vb) + s.aLeft + s.bRight >=
+                     static_cast<long long>(s.va) + w.r + w.l;
+  const std::uint32_t base = fromB ? s.vb : s.va;
   const int m = fromB ? BonusStonesFromB(w, s) : BonusStonesFromA(w, s);
   if (m == 3) return base + ClosedThree;
   if (m == 4) return base + Four;
@@ -259,7 +255,7 @@ std::uint32_t EvaluateWindow(std::uint32_t code) {
   const Window w = ReadWindow(code, r, l);
   const int right = FarthestOwnRight(w), left = FarthestOwnLeft(w);
   if (left == right) return 0;
-  if (right - left <= 4) return GradeSegment(w, left, right).value;
+  if (right - left <= 4) return GradeSegment(w, left, right);
   const TwoSegments s = SplitSegments(w, left, right);
   if (const std::uint32_t combined = CombinedValue(w, s)) return combined;
   return FiveFloor(w, BaseWithBonus(w, s));

@@ -51,7 +51,8 @@ constexpr std::uint32_t ExchangeLiftFlags(std::uint32_t entry) {
   return (entry & ~LiftFlagMask) | ((entry & 1) << 1) | ((entry >> 1) & 1);
 }
 
-// The value of one window for player 1 by the window rule alone.
+// The value of one window for player 1 by the window rule alone (0 for an
+// occupied centre).
 std::uint32_t EvaluateWindow(std::uint32_t code);
 
 // The entry PatternTable1 holds for a window: its own value, or, when the

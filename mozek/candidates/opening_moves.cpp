@@ -19,9 +19,7 @@ namespace {
 
 // The centre of the board: for an even width the upper left of the four
 // central cells.
-unsigned BoardCentre(unsigned w) {
-  return (w % 2 == 1) ? (w * w) / 2 : (w * w) / 2 - w / 2 - 1;
-}
+unsigned BoardCentre(unsigned w) { return (w % 2 == 1) ? (w * w) / 2 : (w * w) / 2 - w / 2 - 1; }
 
 int Distance(int a, int b) { return a > b ? a - b : b - a; }
 

@@ -11,12 +11,12 @@ namespace {
 
 // Thresholds, in cell-value units: sums of pattern classes over the four
 // lines of a cell.
-constexpr std::uint32_t TwoEdgeFours = 2 * EdgeFour;         // 168520
-constexpr std::uint32_t TwoFours = 2 * Four;                 // 4680
-constexpr std::uint32_t FourAndOpenThree = Four + OpenThree;  // 2632
-constexpr std::uint32_t FourAndOpenTwo = Four + OpenTwo;     // 2344
+constexpr std::uint32_t TwoEdgeFours = 2 * EdgeFour;            // 168520
+constexpr std::uint32_t TwoFours = 2 * Four;                    // 4680
+constexpr std::uint32_t FourAndOpenThree = Four + OpenThree;    // 2632
+constexpr std::uint32_t FourAndOpenTwo = Four + OpenTwo;        // 2344
 constexpr std::uint32_t OpenThreeAndTwo = OpenThree + OpenTwo;  // 296
-constexpr std::uint32_t TwoOpenTwos = 2 * OpenTwo;           // 8
+constexpr std::uint32_t TwoOpenTwos = 2 * OpenTwo;              // 8
 
 // Bits of an own value that step 3.1 ignores: 0x14800 (bits 11, 14, 16), so
 // that an edge four (84260) alone counts as an open three (292).
@@ -74,7 +74,8 @@ unsigned KeepEntries(unsigned length, std::uint16_t* list, const std::uint32_t* 
   return kept;
 }
 
-constexpr std::uint32_t Never = 0xFFFFFFFFu;  // no 32-bit value is above it
+// An other-value bound no cell reaches (cell values stay below 10,000,000).
+constexpr std::uint32_t NoOtherBound = 0xFFFFFFFFu;
 
 // Step 2: applies the first rule that holds; gives the new length.
 unsigned Verdict(unsigned length, std::uint16_t* list, const std::uint32_t* own,
@@ -117,7 +118,7 @@ unsigned Verdict(unsigned length, std::uint16_t* list, const std::uint32_t* own,
   }
   if (survey.otherMax >= OpenFour) {
     if (survey.pressure >= 8) {
-      const unsigned kept = KeepEntries(length, list, own, other, Four, Never);
+      const unsigned kept = KeepEntries(length, list, own, other, Four, NoOtherBound);
       if (kept == 0) {
         list[1] = survey.otherCell;
         outcome = OutcomeCannotHold;
@@ -143,15 +144,15 @@ struct LineShape {
 constexpr std::uint8_t StepBit(int step) { return static_cast<std::uint8_t>(1u << (step + 3)); }
 
 constexpr LineShape LineShapes[] = {
-    {256, StepBit(-2) | StepBit(-1) | StepBit(2) | StepBit(3)},                // +1
-    {64, StepBit(-1) | StepBit(1) | StepBit(3)},                               // +2
-    {16, StepBit(1) | StepBit(2)},                                             // +3
-    {4096, StepBit(-3) | StepBit(-2) | StepBit(1) | StepBit(2)},               // -1
-    {16384, StepBit(-3) | StepBit(-1) | StepBit(1)},                           // -2
-    {65536, StepBit(-2) | StepBit(-1)},                                        // -3
-    {16400, StepBit(-3) | StepBit(-1) | StepBit(1) | StepBit(2)},              // -2, +3
-    {65600, StepBit(-2) | StepBit(-1) | StepBit(1) | StepBit(3)},              // -3, +2
-    {65552, StepBit(-2) | StepBit(-1) | StepBit(1) | StepBit(2)},              // -3, +3
+    {256, StepBit(-2) | StepBit(-1) | StepBit(2) | StepBit(3)},    // +1
+    {64, StepBit(-1) | StepBit(1) | StepBit(3)},                   // +2
+    {16, StepBit(1) | StepBit(2)},                                 // +3
+    {4096, StepBit(-3) | StepBit(-2) | StepBit(1) | StepBit(2)},   // -1
+    {16384, StepBit(-3) | StepBit(-1) | StepBit(1)},               // -2
+    {65536, StepBit(-2) | StepBit(-1)},                            // -3
+    {16400, StepBit(-3) | StepBit(-1) | StepBit(1) | StepBit(2)},  // -2, +3
+    {65600, StepBit(-2) | StepBit(-1) | StepBit(1) | StepBit(3)},  // -3, +2
+    {65552, StepBit(-2) | StepBit(-1) | StepBit(1) | StepBit(2)},  // -3, +3
 };
 
 constexpr std::uint32_t MiddleCellsMask = 0x3FFF0;  // steps -3 .. +3 of a window code
@@ -190,17 +191,25 @@ void LineCheck(std::uint16_t c, const std::uint32_t* own) {
   }
 }
 
+// Step 3.2: after a threat move of its own, the side to move also counts
+// defences that keep a threat going: an open three (or, with a four and
+// three somewhere in the list, any block) against a five, and an open three
+// on a cell of the opponent's edge four.
+bool KeepsThreatGoing(std::uint32_t mine, std::uint32_t theirs, const Survey& survey) {
+  if (survey.otherMax >= Five && (mine >= OpenThree || survey.ownMax >= FourAndOpenThree)) {
+    return true;
+  }
+  return theirs >= EdgeFour && mine >= OpenThree;
+}
+
 // Step 3: marks the threat moves of the pruned list.
 void MarkThreats(unsigned length, const std::uint16_t* list, const std::uint32_t* own,
                  const std::uint32_t* other, const Survey& survey, std::uint8_t threatFlag) {
   for (unsigned i = 1; i <= length; ++i) {
     const std::uint16_t cell = list[i];
     const std::uint32_t mine = own[cell];
-    if ((mine & ~MarkIgnoredBits) >= OpenThreeAndTwo) {
-      CellScoreSum[cell] = ThreatMark;
-    } else if (threatFlag != 0 &&
-               ((survey.otherMax >= Five && (mine >= OpenThree || survey.ownMax >= FourAndOpenThree)) ||
-                (other[cell] >= EdgeFour && mine >= OpenThree))) {
+    if ((mine & ~MarkIgnoredBits) >= OpenThreeAndTwo ||
+        (threatFlag != 0 && KeepsThreatGoing(mine, other[cell], survey))) {
       CellScoreSum[cell] = ThreatMark;
     }
     if (survey.otherMax < OpenFour && mine >= FourAndOpenTwo && mine < FourAndOpenThree) {

@@ -48,24 +48,19 @@ inline std::uint32_t ShiftIn(std::uint32_t code, std::uint8_t cell) {
 constexpr std::uint32_t WindowCentreMask = 3u << 10;
 
 // Swaps the contribution of p's window at the snapshot (old) for its window
-// on the board now (new), for both players. Every entry of a window whose
-// centre holds a stone is 0, so such a window needs no table read, and
-// nothing changes at all when the two windows are the same.
+// on the board now (new), for both players. Nothing changes when the two
+// windows are the same, or when p holds a stone in both (every entry with an
+// occupied centre is 0), so those cells skip the table reads.
 [[gnu::always_inline]] inline void UpdateCell(std::uint16_t p, std::uint16_t step,
                                               std::uint32_t old_code, std::uint32_t new_code) {
   if (old_code == new_code) return;
-  std::uint32_t score1 = CellScore1[p];
-  std::uint32_t score2 = CellScore2[p];
-  if ((old_code & WindowCentreMask) == 0) {
-    score1 -= LiftAndValue(PatternTable1[old_code], CellScore1, p, step, false);
-    score2 -= LiftAndValue(PatternTable2[old_code], CellScore2, p, step, false);
-  }
-  if ((new_code & WindowCentreMask) == 0) {
-    score1 += LiftAndValue(PatternTable1[new_code], CellScore1, p, step, true);
-    score2 += LiftAndValue(PatternTable2[new_code], CellScore2, p, step, true);
-  }
-  CellScore1[p] = score1;
-  CellScore2[p] = score2;
+  if ((old_code & WindowCentreMask) != 0 && (new_code & WindowCentreMask) != 0) return;
+  const std::uint32_t old1 = LiftAndValue(PatternTable1[old_code], CellScore1, p, step, false);
+  const std::uint32_t new1 = LiftAndValue(PatternTable1[new_code], CellScore1, p, step, true);
+  const std::uint32_t old2 = LiftAndValue(PatternTable2[old_code], CellScore2, p, step, false);
+  const std::uint32_t new2 = LiftAndValue(PatternTable2[new_code], CellScore2, p, step, true);
+  CellScore1[p] = CellScore1[p] - old1 + new1;
+  CellScore2[p] = CellScore2[p] - old2 + new2;
 }
 
 // Sets the flags of the four lines through a cell that differs from the

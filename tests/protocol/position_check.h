@@ -1,56 +1,22 @@
-// A from-scratch check that Board, MoveList, MoveCount and the hash keys
-// describe one and the same position, for the tests that feed the command
-// loop bad input.
+// The position checks of the tests that feed the command loop bad input:
+// the from-scratch consistency check as a GoogleTest assertion, and a
+// snapshot of everything a refused command must leave as it was.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstring>
-#include <set>
 
 #include "mozek/position/board.h"
 #include "mozek/position/keys.h"
+#include "mozek/position/position_check.h"
 
 namespace tarvik {
 
+// Board, MoveList, MoveCount and the hash keys describe one position.
 inline testing::AssertionResult PositionIsConsistent() {
-  const int w = BoardWidth;
-  const int n = w - 2;
-  if (n < MinBoardSize || n > MaxBoardSize) {
-    return testing::AssertionFailure() << "board width " << w;
-  }
-  if (MoveCount > n * n) return testing::AssertionFailure() << "MoveCount " << MoveCount;
-
-  std::set<int> listed;
-  std::uint32_t index = 0;
-  std::uint64_t key = 0;
-  for (int k = 1; k <= MoveCount; ++k) {
-    const int cell = MoveList[k];
-    const int code = Board[cell];
-    if (!IsInsideCell(CellColumn(cell), CellRow(cell)) || (code != CellOwn && code != CellOther)) {
-      return testing::AssertionFailure() << "MoveList[" << k << "] = " << cell << " holds " << code;
-    }
-    if (!listed.insert(cell).second) {
-      return testing::AssertionFailure() << "cell " << cell << " listed twice";
-    }
-    index ^= IndexKeys[code][cell];
-    key ^= VerifyKeys[code][cell];
-  }
-  for (int i = BoardLowIndex; i <= BoardHighIndex; ++i) {
-    const bool inside = i >= 0 && i < w * w && IsInsideCell(CellColumn(i), CellRow(i));
-    const bool ring = i >= 0 && i < w * w && !inside;
-    const bool margin = i >= -(4 * w + 3) && i <= w * w + 4 * w + 3 && !inside && !ring;
-    if (ring && Board[i] != CellBorder) return testing::AssertionFailure() << "ring cell " << i;
-    if (margin && Board[i] != CellEmpty) return testing::AssertionFailure() << "margin cell " << i;
-    if (inside && Board[i] > CellOther) return testing::AssertionFailure() << "inside cell " << i;
-    if (inside && Board[i] != CellEmpty && !listed.count(i)) {
-      return testing::AssertionFailure() << "stone on " << i << " is not in MoveList";
-    }
-  }
-  if (index != PositionIndex || key != PositionKey) {
-    return testing::AssertionFailure() << "hash keys do not match the stones";
-  }
+  if (const auto fault = FindPositionFault()) return testing::AssertionFailure() << *fault;
   return testing::AssertionSuccess();
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <chrono>
 #include <thread>
 
@@ -36,7 +37,14 @@ void CloseDescriptor(int& fd) {
 
 }  // namespace
 
-EngineProcess::EngineProcess() {
+std::string EngineProcess::DefaultEnginePath() {
+  const char* path = std::getenv("TARVIK_ENGINE");
+  return path != nullptr && *path != '\0' ? path : TARVIK_ENGINE_PATH;
+}
+
+EngineProcess::EngineProcess() : EngineProcess(DefaultEnginePath()) {}
+
+EngineProcess::EngineProcess(const std::string& enginePath) {
   // A write to an engine that has already ended must fail, not kill the test.
   signal(SIGPIPE, SIG_IGN);
 
@@ -60,10 +68,16 @@ EngineProcess::EngineProcess() {
   sigaddset(&defaults, SIGPIPE);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-  char path[] = TARVIK_ENGINE_PATH;
-  char* argv[] = {path, nullptr};
+  std::string path = enginePath;
+  const char* launcherVariable = std::getenv("TARVIK_ENGINE_LAUNCHER");
+  std::string launcher = launcherVariable != nullptr ? launcherVariable : "";
+  char* argv[3] = {path.data(), nullptr, nullptr};
+  if (!launcher.empty()) {
+    argv[0] = launcher.data();
+    argv[1] = path.data();
+  }
   pid_t pid = -1;
-  const int error = posix_spawn(&pid, path, &actions, &attributes, argv, environ);
+  const int error = posix_spawnp(&pid, argv[0], &actions, &attributes, argv, environ);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   close(input[0]);

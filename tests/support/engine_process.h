@@ -15,8 +15,16 @@ class EngineProcess {
  public:
   static constexpr int DefaultTimeoutMs = 20000;
 
-  // Starts TARVIK_ENGINE_PATH; Started() tells whether that worked.
+  // Starts the engine of DefaultEnginePath() (or the given path), through
+  // the launcher named by the environment variable TARVIK_ENGINE_LAUNCHER
+  // when it is set (for example "wine" for the Windows build); Started()
+  // tells whether that worked.
   EngineProcess();
+  explicit EngineProcess(const std::string& enginePath);
+
+  // The environment variable TARVIK_ENGINE when it is set, else the engine
+  // built beside the tests.
+  static std::string DefaultEnginePath();
   // Kills the engine if it is still running.
   ~EngineProcess();
   EngineProcess(const EngineProcess&) = delete;

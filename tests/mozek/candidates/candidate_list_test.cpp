@@ -78,19 +78,21 @@ std::vector<SelectCase> SelectCases() {
   cases.push_back({"equal values go by index",
                    {{Cell(3, 3), 292}, {Cell(7, 2), 4}, {Cell(5, 9), 292}, {Cell(1, 1), 4}},
                    {Cell(3, 3), Cell(5, 9), Cell(1, 1), Cell(7, 2)}});
-  cases.push_back({"tie at the limit, both found after the list is full",
-                   TieAtTheLimit(false), TieAtTheLimitExpected(false)});
-  cases.push_back({"tie at the limit, both found first",
-                   TieAtTheLimit(true), TieAtTheLimitExpected(true)});
+  cases.push_back({"tie at the limit, both found after the list is full", TieAtTheLimit(false),
+                   TieAtTheLimitExpected(false)});
+  cases.push_back(
+      {"tie at the limit, both found first", TieAtTheLimit(true), TieAtTheLimitExpected(true)});
   cases.push_back({"scan range is BoardWidth + 1 to LastCell",
                    {{W, 900}, {W + 1, 4}, {2 * W, 8}, {Cell(15, 15), 12}, {Cell(15, 15) + 1, 900}},
                    {Cell(15, 15), 2 * W, W + 1}});
-  cases.push_back({"top bit compares unsigned",
-                   {{Cell(4, 4), 0x7FFFFFFCu}, {Cell(5, 4), 0x80000000u}, {Cell(6, 4), 0xFFFFFFFCu}},
-                   {Cell(6, 4), Cell(5, 4), Cell(4, 4)}});
+  cases.push_back(
+      {"top bit compares unsigned",
+       {{Cell(4, 4), 0x7FFFFFFCu}, {Cell(5, 4), 0x80000000u}, {Cell(6, 4), 0xFFFFFFFCu}},
+       {Cell(6, 4), Cell(5, 4), Cell(4, 4)}});
   {
     SelectCase many{"more values than the limit", ManyValues(60, 4), {}};
-    for (int i = 59; i > 59 - CandidateLimit; --i) many.expected.push_back(Cell(1 + i % 15, 2 + i / 15));
+    for (int i = 59; i > 59 - CandidateLimit; --i)
+      many.expected.push_back(Cell(1 + i % 15, 2 + i / 15));
     cases.push_back(many);
   }
   return cases;

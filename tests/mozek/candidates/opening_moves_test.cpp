@@ -80,7 +80,8 @@ TEST(OpenAreaCandidates, EmptyFiveBoardListsEveryCellCentreLast) {
 TEST(OpenAreaCandidates, FullBoardGivesNothing) {
   StartBoard(5);
   for (int y = 0; y < 5; ++y) {
-    for (int x = 0; x < 5; ++x) PlaceProtocol({x, y}, static_cast<std::uint8_t>(1 + (x + 2 * y) % 2));
+    for (int x = 0; x < 5; ++x)
+      PlaceProtocol({x, y}, static_cast<std::uint8_t>(1 + (x + 2 * y) % 2));
   }
   List list;
   list.fill(Filler);
@@ -136,11 +137,15 @@ struct ReplyCase {
 
 std::vector<ReplyCase> ReplyCases() {
   return {
-      {"stone at the centre", 15, {7, 7},
+      {"stone at the centre",
+       15,
+       {7, 7},
        {{6, 6}, {6, 7}, {6, 8}, {7, 6}, {7, 8}, {8, 6}, {8, 7}, {8, 8}}},
       {"stone next to the centre", 15, {8, 7}, {{7, 6}, {7, 7}, {7, 8}, {8, 6}, {8, 8}}},
       {"stone in the corner", 15, {0, 0}, {{1, 1}}},
-      {"even board: centre is the upper left of the middle four", 20, {9, 9},
+      {"even board: centre is the upper left of the middle four",
+       20,
+       {9, 9},
        {{8, 8}, {8, 9}, {8, 10}, {9, 8}, {9, 10}, {10, 8}, {10, 9}, {10, 10}}},
       {"stone on the edge of a small board", 5, {4, 2}, {{3, 1}, {3, 2}, {3, 3}}},
   };

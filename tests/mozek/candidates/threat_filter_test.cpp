@@ -48,8 +48,8 @@ struct FilterCase {
   std::vector<int> result;  // the list after the call, entries 1 .. length
   int threats;              // count out: the first `threats` of result are marked
   std::int16_t outcome;
-  int entryOne = 0;         // length 0: the entry expected in list[1]
-  bool untouched = false;   // length 0: the whole list as it came in
+  int entryOne = 0;        // length 0: the entry expected in list[1]
+  bool untouched = false;  // length 0: the whole list as it came in
 };
 
 int EntryCell(int entry) { return Cell(entry, 4); }
@@ -65,21 +65,55 @@ std::vector<FilterCase> VerdictCases() {
       // Rule 2.1.
       {"two other fives", {{4, F}, {0, 4}, {8, F}}, 0, {}, 0, -2, 1, true},
       // Rule 2.2 and its neighbours.
-      {"five threat with two open fours and no own four", {{0, OpenFour}, {2336, F}, {0, OpenFour + 4}},
-       0, {}, 0, -4, 1, true},
-      {"five threat, the blocking cell holds a four", {{0, OpenFour}, {2340, F}, {0, OpenFour + 4}},
-       0, {2}, 0, 0},
+      {"five threat with two open fours and no own four",
+       {{0, OpenFour}, {2336, F}, {0, OpenFour + 4}},
+       0,
+       {},
+       0,
+       -4,
+       1,
+       true},
+      {"five threat, the blocking cell holds a four",
+       {{0, OpenFour}, {2340, F}, {0, OpenFour + 4}},
+       0,
+       {2},
+       0,
+       0},
       {"five threat with pressure 3", {{0, OpenFour}, {2336, F}, {0, EdgeFour}}, 0, {2}, 0, 0},
-      {"pressure 4 at the class limits", {{0, F - 4}, {0, OpenFour - 4}, {0, EdgeFour}, {0, F}},
-       0, {}, 0, -4, 1, true},
+      {"pressure 4 at the class limits",
+       {{0, F - 4}, {0, OpenFour - 4}, {0, EdgeFour}, {0, F}},
+       0,
+       {},
+       0,
+       -4,
+       1,
+       true},
       {"pressure 3 just below the class limits",
-       {{0, F - 4}, {0, OpenFour - 4}, {0, EdgeFour - 4}, {0, F}}, 0, {4}, 0, 0},
-      {"five backed by an edge four (627272)", {{0, OpenFour}, {0, OpenFour}, {0, F + EdgeFour}},
-       0, {3}, 0, 0},
+       {{0, F - 4}, {0, OpenFour - 4}, {0, EdgeFour - 4}, {0, F}},
+       0,
+       {4},
+       0,
+       0},
+      {"five backed by an edge four (627272)",
+       {{0, OpenFour}, {0, OpenFour}, {0, F + EdgeFour}},
+       0,
+       {3},
+       0,
+       0},
       {"0x38000 is a bit test: 0xC4924 has none of them",
-       {{0, OpenFour}, {0, OpenFour}, {0, F + 0x40000}}, 0, {}, 0, -4, 1, true},
-      {"0x38000 is a bit test: bit 15 set", {{0, OpenFour}, {0, OpenFour}, {0, F + 0x8000}},
-       0, {3}, 0, 0},
+       {{0, OpenFour}, {0, OpenFour}, {0, F + 0x40000}},
+       0,
+       {},
+       0,
+       -4,
+       1,
+       true},
+      {"0x38000 is a bit test: bit 15 set",
+       {{0, OpenFour}, {0, OpenFour}, {0, F + 0x8000}},
+       0,
+       {3},
+       0,
+       0},
       {"other five comes before an own double four", {{4680, 0}, {0, F}}, 0, {2}, 0, 0},
       // Rule 3.
       {"own double four", {{0, 4676}, {4680, 0}, {4680, 0}}, 0, {2}, 1, 3},
@@ -87,46 +121,106 @@ std::vector<FilterCase> VerdictCases() {
       {"own edge four wins but is not marked", {{84260, 0}, {0, 100}}, 0, {1}, 0, 3},
       // Rule 4.
       {"two edge fours against: own fours, then the block",
-       {{2336, 0}, {2340, 4}, {0, 2 * EdgeFour}, {2340, 8}}, 0, {2, 4, 3}, 0, 0},
+       {{2336, 0}, {2340, 4}, {0, 2 * EdgeFour}, {2340, 8}},
+       0,
+       {2, 4, 3},
+       0,
+       0},
       {"two edge fours against: the block kept in place",
-       {{0, 8}, {2340, 2 * EdgeFour}, {3000, 0}}, 0, {3, 2}, 1, 0},
-      {"other maximum tie goes to the earlier entry", {{0, 2 * EdgeFour}, {0, 2 * EdgeFour}},
-       0, {1}, 0, 0},
+       {{0, 8}, {2340, 2 * EdgeFour}, {3000, 0}},
+       0,
+       {3, 2},
+       1,
+       0},
+      {"other maximum tie goes to the earlier entry",
+       {{0, 2 * EdgeFour}, {0, 2 * EdgeFour}},
+       0,
+       {1},
+       0,
+       0},
       {"other maximum taken over only by a strictly greater value",
-       {{0, 2 * EdgeFour}, {0, 2 * EdgeFour + 4}}, 0, {2}, 0, 0},
-      {"just below two edge fours is rule 5", {{0, 2 * EdgeFour - 4}, {0, EdgeFour}, {0, 4}},
-       0, {1, 2}, 0, 0},
+       {{0, 2 * EdgeFour}, {0, 2 * EdgeFour + 4}},
+       0,
+       {2},
+       0,
+       0},
+      {"just below two edge fours is rule 5",
+       {{0, 2 * EdgeFour - 4}, {0, EdgeFour}, {0, 4}},
+       0,
+       {1, 2},
+       0,
+       0},
       // Rule 5.
       {"open four with pressure 8 and no own four",
        {{0, EdgeFour}, {0, OpenFour}, {0, OpenFour + 4}, {0, OpenFour}, {0, EdgeFour}},
-       0, {}, 0, -4, 3},
+       0,
+       {},
+       0,
+       -4,
+       3},
       {"open four with pressure 8 and one own four",
        {{0, EdgeFour}, {0, OpenFour}, {0, OpenFour + 4}, {2340, OpenFour}, {0, EdgeFour}},
-       0, {4}, 0, 0},
+       0,
+       {4},
+       0,
+       0},
       {"open four with pressure 7",
-       {{0, EdgeFour}, {0, OpenFour}, {0, OpenFour + 4}, {0, OpenFour}, {2336, EdgeFour - 4},
+       {{0, EdgeFour},
+        {0, OpenFour},
+        {0, OpenFour + 4},
+        {0, OpenFour},
+        {2336, EdgeFour - 4},
         {2340, 0}},
-       0, {1, 2, 3, 4, 6}, 0, 0},
+       0,
+       {1, 2, 3, 4, 6},
+       0,
+       0},
       // Rule 6 and 7.
       {"double four against: fours of either side",
-       {{2336, 2336}, {2340, 0}, {0, 2340}, {0, 4680}, {4, 4}}, 0, {2, 3, 4}, 0, 0},
-      {"quiet list keeps every entry", {{4, 8}, {292, 4}, {296, 0}, {36, 36}}, 0, {3, 1, 2, 4}, 1, 0},
+       {{2336, 2336}, {2340, 0}, {0, 2340}, {0, 4680}, {4, 4}},
+       0,
+       {2, 3, 4},
+       0,
+       0},
+      {"quiet list keeps every entry",
+       {{4, 8}, {292, 4}, {296, 0}, {36, 36}},
+       0,
+       {3, 1, 2, 4},
+       1,
+       0},
       // Step 3.2: marks that need the threat flag.
       {"flag: open three blocking a five", {{292, F}}, 1, {1}, 1, 0},
       {"no flag: open three blocking a five", {{292, F}}, 0, {1}, 0, 0},
+      {"flag: 288 blocking a five is no open three", {{288, F}}, 1, {1}, 0, 0},
       {"flag: five blocked with ownMax from a pruned entry", {{2632, 0}, {0, F}}, 1, {2}, 1, 0},
       {"flag: pruned ownMax 2628 is not enough", {{2628, 0}, {0, F}}, 1, {2}, 0, 0},
       {"no flag: five blocked with ownMax 2632", {{2632, 0}, {0, F}}, 0, {2}, 0, 0},
       {"flag: open three on the opponent's edge four",
-       {{288, EdgeFour}, {292, EdgeFour - 4}, {292, EdgeFour}, {0, 4680}}, 1, {3, 1, 2, 4}, 1, 0},
+       {{288, EdgeFour}, {292, EdgeFour - 4}, {292, EdgeFour}, {0, 4680}},
+       1,
+       {3, 1, 2, 4},
+       1,
+       0},
       {"no flag: open three on the opponent's edge four",
-       {{288, EdgeFour}, {292, EdgeFour - 4}, {292, EdgeFour}, {0, 4680}}, 0, {1, 2, 3, 4}, 0, 0},
+       {{288, EdgeFour}, {292, EdgeFour - 4}, {292, EdgeFour}, {0, 4680}},
+       0,
+       {1, 2, 3, 4},
+       0,
+       0},
       {"flag: nothing to mark when the verdict empties the list",
        {{0, EdgeFour}, {292, OpenFour}, {292, OpenFour + 4}, {292, OpenFour}, {0, EdgeFour}},
-       1, {}, 0, -4, 3},
+       1,
+       {},
+       0,
+       -4,
+       3},
       // Step 4.
       {"threat moves first, both groups in order",
-       {{4, 0}, {296, 0}, {8, 0}, {300, 0}, {12, 0}}, 0, {2, 4, 1, 3, 5}, 2, 0},
+       {{4, 0}, {296, 0}, {8, 0}, {300, 0}, {12, 0}},
+       0,
+       {2, 4, 1, 3, 5},
+       2,
+       0},
   };
 }
 
@@ -170,8 +264,8 @@ TEST_F(ThreatFilterTest, VerdictCaseTable) {
     }
     // Marks: exactly the threat moves, nothing else on the board.
     for (int cell = 0; cell < CellArraySize; ++cell) {
-      const auto threat = std::find(c.result.begin(), c.result.begin() + c.threats,
-                                    (cell - Cell(0, 4)));
+      const auto threat =
+          std::find(c.result.begin(), c.result.begin() + c.threats, (cell - Cell(0, 4)));
       const bool expected = cell / BoardWidth == 4 && threat != c.result.begin() + c.threats;
       EXPECT_EQ(Marked(cell), expected) << "cell " << cell;
       if (!expected) {
@@ -188,9 +282,11 @@ TEST_F(ThreatFilterTest, MarkIgnoresBits11_14_16) {
     bool marked;
   };
   const MarkCase cases[] = {
-      {292, false},          {296, true},           {2340, false},  // a four alone is 292
-      {0x4000 + 292, false}, {0x10000 + 292, false}, {0x1000, true},
-      {EdgeFour, false},     {EdgeFour + 4, true},  {OpenFour, true},
+      {292, false},          {296, true},
+      {2340, false},  // a four alone is 292
+      {0x4000 + 292, false}, {0x10000 + 292, false},
+      {0x1000, true},        {EdgeFour, false},
+      {EdgeFour + 4, true},  {OpenFour, true},
   };
   for (const MarkCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "own " << c.own);
@@ -248,10 +344,12 @@ class ThreatFilterLineCheck : public testing::Test {
   // Runs the filter on the list [cells..] and gives the count out.
   static int Filter(const std::vector<int>& cells, const Values& own, const Values& other) {
     List list;
-    for (std::size_t i = 0; i < cells.size(); ++i) list[i + 1] = static_cast<std::uint16_t>(cells[i]);
+    for (std::size_t i = 0; i < cells.size(); ++i)
+      list[i + 1] = static_cast<std::uint16_t>(cells[i]);
     std::uint16_t count = static_cast<std::uint16_t>(cells.size());
     std::int16_t outcome = 0;
-    const std::uint16_t length = ThreatFilter(count, list.data(), own.data(), other.data(), outcome, 0);
+    const std::uint16_t length =
+        ThreatFilter(count, list.data(), own.data(), other.data(), outcome, 0);
     EXPECT_EQ(outcome, 0);
     EXPECT_EQ(length, cells.size());
     last = list;
@@ -268,7 +366,8 @@ class ThreatFilterLineCheck : public testing::Test {
   }
 
   static int MarksOnBoard() {
-    return static_cast<int>(std::count(std::begin(CellScoreSum), std::end(CellScoreSum), ThreatMark));
+    return static_cast<int>(
+        std::count(std::begin(CellScoreSum), std::end(CellScoreSum), ThreatMark));
   }
 
   static inline List last{};
@@ -280,9 +379,9 @@ struct LineShape {
 };
 
 const LineShape LineShapes[] = {
-    {{1}, {-2, -1, 2, 3}},      {{2}, {-1, 1, 3}},         {{3}, {1, 2}},
-    {{-1}, {-3, -2, 1, 2}},     {{-2}, {-3, -1, 1}},       {{-3}, {-2, -1}},
-    {{-2, 3}, {-3, -1, 1, 2}},  {{-3, 2}, {-2, -1, 1, 3}}, {{-3, 3}, {-2, -1, 1, 2}},
+    {{1}, {-2, -1, 2, 3}},     {{2}, {-1, 1, 3}},         {{3}, {1, 2}},
+    {{-1}, {-3, -2, 1, 2}},    {{-2}, {-3, -1, 1}},       {{-3}, {-2, -1}},
+    {{-2, 3}, {-3, -1, 1, 2}}, {{-3, 2}, {-2, -1, 1, 3}}, {{-3, 3}, {-2, -1, 1, 2}},
 };
 
 // Every shape, in every direction and for either player to move: the
@@ -345,7 +444,12 @@ TEST_F(ThreatFilterLineCheck, NoMarks) {
   const Setup setups[] = {
       {"opponent stone among the seven cells", 8, {1}, {3}, 2, Four + OpenTwo},
       {"border among the seven cells", 2, {1}, {}, 2, Four + OpenTwo},
-      {"seven cells show a shape but the window is a closed three", 8, {1, 4}, {}, 2, Four + OpenTwo},
+      {"seven cells show a shape but the window is a closed three",
+       8,
+       {1, 4},
+       {},
+       2,
+       Four + OpenTwo},
       {"side to move taken from the board: own stones moved last", 8, {1}, {}, 1, Four + OpenTwo},
       {"candidate value 2340 is below the band", 8, {1}, {}, 2, Four},
       {"candidate value 2632 is above the band", 8, {1}, {}, 2, Four + OpenThree},

@@ -1,0 +1,46 @@
+// Helpers of the search tests: hand-built graphs and a from-scratch recount
+// of the graph the store and the walk keep incrementally.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tarvik::testing {
+
+// A fresh process state for a board of size n: keys, START, and the search
+// settings of a test (no node limit, the real clock, a clock budget far
+// beyond any test).
+void NewGame(int size);
+
+// A node made by hand under base count b, with the given position values.
+std::uint32_t MakeNode(std::uint16_t base, std::uint16_t mover, std::uint64_t key,
+                       std::uint32_t homeSlot);
+
+// An edge from parent to child for candidate cell, as the search makes it:
+// the cell appended to the parent's candidates, the edge, the child's link.
+void MakeEdge(std::uint16_t base, std::uint32_t parent, std::uint32_t child, std::uint16_t cell,
+              bool childIsNew);
+
+// Nodes reachable from root, each once, in depth-first order.
+std::vector<std::uint32_t> Reachable(std::uint32_t root);
+
+// Parent links of a node in chain order (the parents they name).
+std::vector<std::uint32_t> ParentsOf(std::uint32_t node);
+
+// Recount of the graph below root: every reachable node's chain names
+// exactly the reachable nodes with an edge to it (once per edge), the root
+// has none, (checkNumbers) every expanded node's numbers are what its
+// children give, and (checkStamps) every reachable node and edge carries
+// stamp b. Gives an empty string, or the first fault found.
+std::string CheckGraph(std::uint32_t root, bool checkNumbers, bool checkStamps = false,
+                       std::uint16_t base = 0);
+
+// Places stones given as (column, row, code) triples, board-internal.
+struct Stone {
+  std::uint16_t column, row;
+  std::uint8_t code;
+};
+void PlaceStones(const std::vector<Stone>& stones);
+
+}  // namespace tarvik::testing
