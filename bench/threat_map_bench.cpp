@@ -14,7 +14,6 @@
 // loops; it must be 0.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -82,57 +81,67 @@ void MarkEveryLineDirty() {
   for (int c = 6; c <= 2 * n - 4; ++c) AntiDiagonalDirty[c] = DiagonalDirty[c] = 1;
 }
 
-double TimedRefresh() {
-  const auto start = std::chrono::steady_clock::now();
-  RefreshEvaluation();
-  const auto stop = std::chrono::steady_clock::now();
-  return std::chrono::duration<double>(stop - start).count();
-}
-
-void Report(benchmark::State& state, std::uint32_t lines, std::size_t allocations) {
-  state.counters["lines"] =
-      benchmark::Counter(static_cast<double>(lines), benchmark::Counter::kAvgIterations);
+void Report(benchmark::State& state, std::uint32_t lines, std::size_t allocations,
+            int refreshes_per_iteration) {
+  const auto refreshes = static_cast<double>(state.iterations()) * refreshes_per_iteration;
+  state.counters["lines"] = static_cast<double>(lines) / refreshes;
   state.counters["allocations"] = static_cast<double>(allocations);
+  // Seconds per refresh.
+  state.counters["per_refresh"] = benchmark::Counter(
+      refreshes_per_iteration,
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
+void PlaceProbes() {
+  for (std::uint16_t cell : Probe) {
+    PutStone(cell % BoardWidth, cell / BoardWidth, CellOwn);
+    RefreshEvaluation();
+  }
+}
+
+void TakeBackProbes() {
+  for (int k = 0; k < ProbeCells; ++k) {
+    RemoveLastStone();
+    RefreshEvaluation();
+  }
+}
+
+// Each iteration puts the probe stones on one after another, refreshing
+// after each; taking them back again is not timed.
 void BM_RefreshAfterPlace(benchmark::State& state) {
   SetUpMidGame(static_cast<int>(state.range(0)));
-  int next = 0;
-  const std::uint32_t lines = EvaluatedLineCount;
+  std::uint32_t lines = 0;
   const std::size_t allocations = Allocations;
-  std::uint32_t untimed_lines = 0;
   for (auto _ : state) {
-    const std::uint16_t cell = Probe[next];
-    next = (next + 1) % ProbeCells;
-    PutStone(cell % BoardWidth, cell / BoardWidth, CellOwn);
-    state.SetIterationTime(TimedRefresh());
     const std::uint32_t before = EvaluatedLineCount;
-    RemoveLastStone();
-    RefreshEvaluation();  // back to the position, outside the timing
-    untimed_lines += EvaluatedLineCount - before;
+    PlaceProbes();
+    lines += EvaluatedLineCount - before;
+    state.PauseTiming();
+    TakeBackProbes();
+    state.ResumeTiming();
   }
-  Report(state, EvaluatedLineCount - lines - untimed_lines, Allocations - allocations);
+  Report(state, lines, Allocations - allocations, ProbeCells);
 }
 
+// Each iteration takes the probe stones back one after another, refreshing
+// after each; putting them on is not timed.
 void BM_RefreshAfterRemove(benchmark::State& state) {
   SetUpMidGame(static_cast<int>(state.range(0)));
-  int next = 0;
-  const std::uint32_t lines = EvaluatedLineCount;
+  std::uint32_t lines = 0;
   const std::size_t allocations = Allocations;
-  std::uint32_t untimed_lines = 0;
   for (auto _ : state) {
-    const std::uint16_t cell = Probe[next];
-    next = (next + 1) % ProbeCells;
+    state.PauseTiming();
+    PlaceProbes();
+    state.ResumeTiming();
     const std::uint32_t before = EvaluatedLineCount;
-    PutStone(cell % BoardWidth, cell / BoardWidth, CellOther);
-    RefreshEvaluation();  // the stone is part of the position, outside the timing
-    untimed_lines += EvaluatedLineCount - before;
-    RemoveLastStone();
-    state.SetIterationTime(TimedRefresh());
+    TakeBackProbes();
+    lines += EvaluatedLineCount - before;
   }
-  Report(state, EvaluatedLineCount - lines - untimed_lines, Allocations - allocations);
+  Report(state, lines, Allocations - allocations, ProbeCells);
 }
 
+// The whole recomputation is timed: clearing the scores, resetting the
+// snapshot to the empty board, marking every line and the refresh.
 void BM_FullRecount(benchmark::State& state) {
   SetUpMidGame(static_cast<int>(state.range(0)));
   const int w = BoardWidth;
@@ -145,13 +154,13 @@ void BM_FullRecount(benchmark::State& state) {
       if (BoardSnapshot[i] != CellBorder) BoardSnapshot[i] = CellEmpty;
     }
     MarkEveryLineDirty();
-    state.SetIterationTime(TimedRefresh());
+    RefreshEvaluation();
   }
-  Report(state, EvaluatedLineCount - lines, Allocations - allocations);
+  Report(state, EvaluatedLineCount - lines, Allocations - allocations, 1);
 }
 
 void Sizes(benchmark::internal::Benchmark* bench) {
-  bench->Arg(15)->Arg(20)->UseManualTime()->Unit(benchmark::kNanosecond);
+  bench->Arg(15)->Arg(20)->Unit(benchmark::kNanosecond);
 }
 
 BENCHMARK(BM_RefreshAfterPlace)->Apply(Sizes);

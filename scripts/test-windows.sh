@@ -11,7 +11,7 @@ scripts/install-deps.sh "${need[@]}"
 
 cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVIK_WERROR=ON \
   -DTARVIK_TESTS=OFF -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake >/dev/null
-cmake --build build/windows --target pbrain-tarvik
+cmake --build build/windows --target pbrain-tarvik pbrain-tarvik-bench
 
 # The test program itself is the Linux one; only the engine it drives is the
 # Windows build.
@@ -25,3 +25,13 @@ export TARVIK_ENGINE_LAUNCHER=wine
 # The first start of wine sets up its prefix, which takes a while.
 echo END | wine "$TARVIK_ENGINE" >/dev/null
 build/test/tests/tarvik_tests --gtest_filter='Executable*'
+
+# The search must behave identically on both builds: the same bench
+# signature as the committed one (the Linux tests check that too).
+expected=$(cat bench/signature.txt)
+windows=$(wine build/windows/pbrain-tarvik-bench.exe | tr -d '\r' | tail -n 1)
+echo "windows bench: $windows"
+if [ "$windows" != "$expected" ]; then
+  echo "the Windows bench signature differs from bench/signature.txt ($expected)" >&2
+  exit 1
+fi

@@ -22,15 +22,26 @@ namespace {
 // The two highest bits of a 22-bit window code drop out as a cell is shifted
 // in at the bottom.
 constexpr std::uint32_t WindowKeepMask = 0xFFFFF;
+// Centre digit of a window code: the cell whose window it is.
+constexpr std::uint32_t WindowCentreMask = 3u << 10;
+
+// At most every inside cell of the largest board changes between two
+// refreshes.
+constexpr int MaxChangedCells = MaxBoardSize * MaxBoardSize;
 
 inline std::uint32_t ShiftIn(std::uint32_t code, std::uint8_t cell) {
   return (code & WindowKeepMask) * 4 + cell;
 }
 
-// Applies the lift an entry asks for (sign +1 for a new entry, -1 for an old
-// one) to the neighbour of p on the line, and gives the entry's value.
-[[gnu::always_inline]] inline std::uint32_t LiftAndValue(std::uint32_t entry, std::uint32_t* score, std::uint16_t p,
-                                  std::uint16_t step, bool added) {
+// Every entry of a window whose centre holds a stone is 0, so such a window
+// needs no table read.
+inline bool CentreEmpty(std::uint32_t code) { return (code & WindowCentreMask) == 0; }
+
+// Applies the lift an entry asks for to the neighbour of p on the line (added
+// for a new entry, withdrawn for an old one) and gives the entry's value.
+[[gnu::always_inline]] inline std::uint32_t LiftAndValue(std::uint32_t entry,
+                                                         std::uint32_t* score, std::uint16_t p,
+                                                         std::uint16_t step, bool added) {
   const std::uint32_t flag = entry & LiftFlagMask;
   if (flag != 0) {
     const std::uint16_t target =
@@ -44,28 +55,28 @@ inline std::uint32_t ShiftIn(std::uint32_t code, std::uint8_t cell) {
   return entry & ~LiftFlagMask;
 }
 
-// Centre digit of a window code: the cell whose window it is.
-constexpr std::uint32_t WindowCentreMask = 3u << 10;
-
 // Swaps the contribution of p's window at the snapshot (old) for its window
 // on the board now (new), for both players. Nothing changes when the two
-// windows are the same, or when p holds a stone in both (every entry with an
-// occupied centre is 0), so those cells skip the table reads.
+// windows are the same.
 [[gnu::always_inline]] inline void UpdateCell(std::uint16_t p, std::uint16_t step,
                                               std::uint32_t old_code, std::uint32_t new_code) {
   if (old_code == new_code) return;
-  if ((old_code & WindowCentreMask) != 0 && (new_code & WindowCentreMask) != 0) return;
-  const std::uint32_t old1 = LiftAndValue(PatternTable1[old_code], CellScore1, p, step, false);
-  const std::uint32_t new1 = LiftAndValue(PatternTable1[new_code], CellScore1, p, step, true);
-  const std::uint32_t old2 = LiftAndValue(PatternTable2[old_code], CellScore2, p, step, false);
-  const std::uint32_t new2 = LiftAndValue(PatternTable2[new_code], CellScore2, p, step, true);
-  CellScore1[p] = CellScore1[p] - old1 + new1;
-  CellScore2[p] = CellScore2[p] - old2 + new2;
+  std::uint32_t score1 = CellScore1[p];
+  std::uint32_t score2 = CellScore2[p];
+  if (CentreEmpty(old_code)) {
+    score1 -= LiftAndValue(PatternTable1[old_code], CellScore1, p, step, false);
+    score2 -= LiftAndValue(PatternTable2[old_code], CellScore2, p, step, false);
+  }
+  if (CentreEmpty(new_code)) {
+    score1 += LiftAndValue(PatternTable1[new_code], CellScore1, p, step, true);
+    score2 += LiftAndValue(PatternTable2[new_code], CellScore2, p, step, true);
+  }
+  CellScore1[p] = score1;
+  CellScore2[p] = score2;
 }
 
-// Sets the flags of the four lines through a cell that differs from the
-// snapshot. Flags of diagonals too short for five are set too; nothing reads
-// them.
+// Sets the flags of the four lines through a cell. Flags of diagonals too
+// short for five are set too; nothing reads them.
 void MarkLinesThrough(unsigned d) {
   const unsigned w = BoardWidth;
   const unsigned y = d / w;
@@ -73,13 +84,15 @@ void MarkLinesThrough(unsigned d) {
   RowDirty[y] = 1;
   ColumnDirty[x] = 1;
   AntiDiagonalDirty[x + y] = 1;
-  DiagonalDirty[w - 1 + y - x] = 1;
+  DiagonalDirty[w - 1 + y - x] = 1;  // n + 1 + y - x
 }
 
-// Compares the board with the snapshot from w + 1 to LastCell. Few cells
+// Compares the board with the snapshot from w + 1 to LastCell, marks the
+// lines through every cell that differs and lists those cells. Few cells
 // change between two refreshes, so eight equal bytes are skipped at once.
-void MarkChangedLines() {
+int MarkChangedLines(std::uint16_t* changed) {
   const unsigned end = LastCell + 1u;
+  int count = 0;
   unsigned d = BoardWidth + 1u;
   while (d < end) {
     if (d + 8 <= end) {
@@ -91,9 +104,52 @@ void MarkChangedLines() {
         continue;
       }
     }
-    if (Board[d] != BoardSnapshot[d]) MarkLinesThrough(d);
+    if (Board[d] != BoardSnapshot[d]) {
+      MarkLinesThrough(d);
+      changed[count++] = static_cast<std::uint16_t>(d);
+    }
     ++d;
   }
+  return count;
+}
+
+// Re-evaluates the lines whose flags from..to are set (the flags eight at a
+// time, as most are clear) and clears those flags.
+template <typename Evaluate>
+void EvaluateFlagged(std::uint8_t* flags, unsigned from, unsigned to, Evaluate evaluate) {
+  unsigned k = from;
+  while (k <= to) {
+    if (k + 8 <= to + 1) {
+      std::uint64_t word;
+      std::memcpy(&word, flags + k, sizeof word);
+      if (word == 0) {
+        k += 8;
+        continue;
+      }
+    }
+    if (flags[k] != 0) {
+      evaluate(k);
+      flags[k] = 0;
+    }
+    ++k;
+  }
+}
+
+// Rows and columns 1 .. n, then anti-diagonals and diagonals 6 .. 2n - 4.
+void EvaluateDirtyLines() {
+  const std::uint16_t w = BoardWidth;
+  const unsigned n = w - 2u;
+  EvaluateFlagged(RowDirty, 1, n, [](unsigned y) { EvaluateLine(RowFirst[y], RowLast[y], 1); });
+  EvaluateFlagged(ColumnDirty, 1, n,
+                  [w](unsigned x) { EvaluateLine(ColumnFirst[x], ColumnLast[x], w); });
+  const auto anti_step = static_cast<std::uint16_t>(w - 1);
+  EvaluateFlagged(AntiDiagonalDirty, 6, 2 * n - 4, [anti_step](unsigned c) {
+    EvaluateLine(AntiDiagonalFirst[c], AntiDiagonalLast[c], anti_step);
+  });
+  const auto diagonal_step = static_cast<std::uint16_t>(w + 1);
+  EvaluateFlagged(DiagonalDirty, 6, 2 * n - 4, [diagonal_step](unsigned c) {
+    EvaluateLine(DiagonalFirst[c], DiagonalLast[c], diagonal_step);
+  });
 }
 
 // CellScoreSum := CellScore1 + CellScore2 from w + 1 to LastCell, four
@@ -110,39 +166,18 @@ void SumScores() {
   for (; d < end; ++d) CellScoreSum[d] = CellScore1[d] + CellScore2[d];
 }
 
-void EvaluateDirtyLines() {
-  const std::uint16_t w = BoardWidth;
-  const unsigned n = w - 2u;
-  for (unsigned y = 1; y <= n; ++y) {
-    if (RowDirty[y] == 0) continue;
-    EvaluateLine(RowFirst[y], RowLast[y], 1);
-    RowDirty[y] = 0;
-  }
-  for (unsigned x = 1; x <= n; ++x) {
-    if (ColumnDirty[x] == 0) continue;
-    EvaluateLine(ColumnFirst[x], ColumnLast[x], w);
-    ColumnDirty[x] = 0;
-  }
-  for (unsigned c = 6; c + 4 <= 2 * n; ++c) {
-    if (AntiDiagonalDirty[c] == 0) continue;
-    EvaluateLine(AntiDiagonalFirst[c], AntiDiagonalLast[c], static_cast<std::uint16_t>(w - 1));
-    AntiDiagonalDirty[c] = 0;
-  }
-  for (unsigned c = 6; c + 4 <= 2 * n; ++c) {
-    if (DiagonalDirty[c] == 0) continue;
-    EvaluateLine(DiagonalFirst[c], DiagonalLast[c], static_cast<std::uint16_t>(w + 1));
-    DiagonalDirty[c] = 0;
-  }
-}
-
 }  // namespace
 
+// The snapshot differs from the board only in the listed inside cells:
+// nothing else of the board is written between two ResetGames, and ResetGame
+// copies the whole board. So copying those cells makes it a copy of Board.
 void RefreshEvaluation() {
   if (TablesPending != 0) BuildPatternTables();
-  MarkChangedLines();
+  std::uint16_t changed[MaxChangedCells];
+  const int count = MarkChangedLines(changed);
   EvaluateDirtyLines();
   SumScores();
-  TakeBoardSnapshot();
+  for (int k = 0; k < count; ++k) BoardSnapshot[changed[k]] = Board[changed[k]];
 }
 
 // Both windows slide along the line together: each code holds the last

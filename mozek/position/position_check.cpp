@@ -44,19 +44,23 @@ std::optional<std::string> FaultOfGeometry(int w) {
   return std::nullopt;
 }
 
-// Index ranges of the board for width w: the inside cells, the border ring
-// around them and the margins beyond it.
-enum class Zone { Inside, Ring, Margin, Beyond };
+// Board-internal (column, row) of an index 0 .. w*w - 1 is an inside cell.
+bool IsInside(int i, int w) {
+  const int column = i % w;
+  const int row = i / w;
+  return column >= 1 && column <= w - 2 && row >= 1 && row <= w - 2;
+}
 
-Zone ZoneOf(int i, int w) {
-  const int n = w - 2;
-  if (i >= 0 && i < w * w) {
-    const int column = i % w;
-    const int row = i / w;
-    const bool inside = column >= 1 && column <= n && row >= 1 && row <= n;
-    return inside ? Zone::Inside : Zone::Ring;
+// Every index of the margins -(4w + 3) .. -1 and w*w .. w*w + 4w + 3 is 0.
+std::optional<std::string> FaultOfMargins(int w) {
+  const int reach = 4 * w + 3;
+  const int ranges[2][2] = {{-reach, -1}, {w * w, w * w + reach}};
+  for (const auto& range : ranges) {
+    for (int i = range[0]; i <= range[1]; ++i) {
+      if (Board[i] != CellEmpty) return "margin index " + Text(i) + " holds code " + Text(Board[i]);
+    }
   }
-  return i >= -(4 * w + 3) && i <= w * w + 4 * w + 3 ? Zone::Margin : Zone::Beyond;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -76,7 +80,7 @@ std::optional<std::string> FindPositionFault() {
   for (int k = 1; k <= MoveCount; ++k) {
     const int cell = MoveList[k];
     const auto entry = [&] { return "MoveList[" + Text(k) + "] = " + Text(cell); };
-    if (cell >= w * w || ZoneOf(cell, w) != Zone::Inside) return entry() + " is not an inside cell";
+    if (cell >= w * w || !IsInside(cell, w)) return entry() + " is not an inside cell";
     const int code = Board[cell];
     if (code != CellOwn && code != CellOther) return entry() + " holds code " + Text(code);
     if (listedAt[cell] != 0) return entry() + " is also MoveList[" + Text(listedAt[cell]) + "]";
@@ -85,24 +89,21 @@ std::optional<std::string> FindPositionFault() {
     key ^= VerifyKeys[code][cell];
   }
 
-  for (int i = BoardLowIndex; i <= BoardHighIndex; ++i) {
-    const int code = Board[i];
-    switch (ZoneOf(i, w)) {
-      case Zone::Inside:
-        if (code != CellEmpty && listedAt[i] == 0) {
-          return "inside cell " + Text(i) + " holds code " + Text(code) + " but is not in MoveList";
-        }
-        break;
-      case Zone::Ring:
-        if (code != CellBorder) return "border cell " + Text(i) + " holds code " + Text(code);
-        break;
-      case Zone::Margin:
-        if (code != CellEmpty) return "margin index " + Text(i) + " holds code " + Text(code);
-        break;
-      case Zone::Beyond:
-        break;
+  // The ring and the inside cells, row by row; then the margins.
+  for (int row = 0; row < w; ++row) {
+    for (int column = 0; column < w; ++column) {
+      const int i = row * w + column;
+      const int code = Board[i];
+      const bool inside = row >= 1 && row <= n && column >= 1 && column <= n;
+      if (!inside && code != CellBorder) {
+        return "border cell " + Text(i) + " holds code " + Text(code);
+      }
+      if (inside && code != CellEmpty && listedAt[i] == 0) {
+        return "inside cell " + Text(i) + " holds code " + Text(code) + " but is not in MoveList";
+      }
     }
   }
+  if (auto fault = FaultOfMargins(w)) return fault;
 
   if (index != PositionIndex) {
     return "PositionIndex is " + Hex(PositionIndex) + ", the stones give " + Hex(index);

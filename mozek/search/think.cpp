@@ -113,6 +113,17 @@ void RunChecks() {
   if (open == 1 && lastOpen > bestLost) SearchBudget = 0;
 }
 
+// A parent that has tried a quiet move sees a child without children through
+// the quiet penalty. When that child gets its first child the parent's view
+// of it changes even if the child's own numbers stay the same, so such
+// parents are recomputed (after the child: the queue is first in, first out).
+void PushPenalisingParents(std::uint32_t node) {
+  for (std::uint32_t link = NodePool[node].FirstParent; link != NoLink; link = ParentNext[link]) {
+    const std::uint32_t parent = ParentNode[link];
+    if (NodePool[parent].Expanded > NodePool[parent].ThreatCount) PushNode(parent);
+  }
+}
+
 // A node whose BestIndex does not name the next untried candidate cannot be
 // expanded; with the rules above the descent never ends on one.
 bool IsExpandable(const SearchNode& node) {
@@ -136,6 +147,7 @@ void RunIteration() {
     return;
   }
   StartUpdates(x);
+  if (parent.Expanded == 0) PushPenalisingParents(x);
   ++parent.Expanded;
   const std::uint32_t edge = AllocateEdge(Base, x);
   PlaceSearchStone(static_cast<std::uint8_t>(parent.Mover), parent.Candidates[parent.BestIndex]);
@@ -285,8 +297,8 @@ MovePair Think() {
   }
   Base = MoveCount;
   Stamp = static_cast<std::uint16_t>(Base * 128);
-  StartTime = SearchClock();
   IterationCount = 0;
+  StartTime = SearchClock();
   ParentCount = 0;
   BeginSearch();
   while (MayContinue()) RunIteration();

@@ -15,8 +15,8 @@ namespace tarvik::testing {
 
 void NewGame(int size) {
   InitHashKeys();
-  StartGame(static_cast<std::uint16_t>(size + 2));
   ResetMatchSettings();
+  StartGame(static_cast<std::uint16_t>(size + 2));
   TimeoutTurn = 0xFFFFFFFF;
   TimeLeft = 0xFFFFFFFF;
   TimeoutMatch = 0xFFFFFFFF;

@@ -1,0 +1,148 @@
+#include "bench/signature.h"
+
+#include <cstdio>
+
+#include "bcrt/clock.h"
+#include "mozek/game.h"
+#include "mozek/position/board.h"
+#include "mozek/position/keys.h"
+#include "mozek/search/think.h"
+#include "protocol/match_settings.h"
+
+namespace tarvik {
+
+namespace {
+
+// Protocol coordinates and the player code of one stone.
+struct BenchStone {
+  int x, y;
+  std::uint8_t code;
+};
+
+// A position, and for a carried search the opponent's reply to the engine's
+// move: the bench then plays the move and the reply and searches again.
+struct BenchPosition {
+  const char* name;
+  int size;
+  std::vector<BenchStone> stones;
+  int replyX = -1, replyY = -1;
+};
+
+constexpr std::uint8_t E = CellOwn;
+constexpr std::uint8_t O = CellOther;
+
+const std::vector<BenchPosition>& Positions() {
+  static const std::vector<BenchPosition> positions = {
+      {"empty 15x15", 15, {}},
+      {"empty 20x20", 20, {}},
+      {"empty 5x5", 5, {}},
+      {"first stone 15x15", 15, {{7, 7, O}}},
+      {"opening 15x15", 15, {{7, 7, O}, {8, 8, E}, {6, 8, O}}},
+      {"opening 20x20", 20, {{9, 9, O}, {10, 10, E}, {10, 8, O}, {11, 9, E}, {8, 10, O}}},
+      {"own closed three 15x15", 15,
+       {{7, 7, E}, {6, 6, O}, {8, 7, E}, {6, 7, O}, {9, 7, E}, {6, 9, O}}},
+      {"block open three 15x15", 15,
+       {{7, 7, O}, {8, 8, E}, {7, 8, O}, {9, 9, E}, {7, 9, O}, {4, 10, E}}},
+      {"own four 15x15", 15,
+       {{3, 3, E}, {4, 3, O}, {3, 4, E}, {4, 4, O}, {3, 5, E}, {4, 5, O}, {3, 6, E},
+        {10, 10, O}}},
+      {"quiet middle game 15x15", 15,
+       {{7, 7, O}, {8, 8, E}, {8, 5, O}, {6, 9, E}, {5, 8, O}, {10, 6, E}, {10, 9, O},
+        {3, 6, E}, {4, 4, O}, {11, 10, E}, {9, 11, O}, {7, 11, E}}},
+      {"tactical middle game 15x15", 15,
+       {{7, 7, O}, {7, 8, E}, {8, 7, O}, {6, 7, E}, {9, 8, O}, {8, 9, E}, {9, 6, O},
+        {10, 5, E}, {9, 7, O}, {9, 9, E}, {10, 7, O}, {11, 7, E}, {8, 6, O}}},
+      {"quiet middle game 20x20", 20,
+       {{9, 9, O}, {10, 10, E}, {11, 8, O}, {12, 10, E}, {8, 12, O}, {9, 7, E}, {12, 12, O},
+        {13, 7, E}, {14, 9, O}, {11, 13, E}, {10, 14, O}, {6, 8, E}, {6, 10, O}, {15, 11, E}}},
+      {"middle game 20x20", 20,
+       {{9, 9, O}, {10, 10, E}, {11, 9, O}, {10, 9, E}, {10, 8, O}, {12, 10, E},
+        {9, 11, O}, {8, 8, E}, {11, 11, O}, {12, 12, E}, {11, 10, O}, {11, 12, E},
+        {13, 11, O}, {10, 12, E}}},
+      {"edge fight 20x20", 20,
+       {{0, 0, O}, {1, 1, E}, {1, 0, O}, {2, 2, E}, {2, 0, O}, {3, 3, E}, {0, 2, O},
+        {19, 19, E}, {3, 0, O}, {4, 4, E}}},
+      {"middle game 10x10", 10,
+       {{4, 4, O}, {5, 5, E}, {5, 4, O}, {3, 4, E}, {6, 4, O}, {7, 4, E}, {4, 5, O},
+        {4, 3, E}, {3, 6, O}}},
+      {"carried graph 15x15", 15,
+       {{7, 7, O}, {8, 8, E}, {8, 7, O}, {6, 7, E}, {9, 7, O}},
+       10, 7},
+  };
+  return positions;
+}
+
+std::uint64_t FixedClock() { return 0; }
+
+std::string ProtocolMove(MovePair move) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%d,%d", move.column - 1, move.row - 1);
+  return text;
+}
+
+// FNV-1a over the text of every move, each followed by ';'.
+void HashMove(std::uint64_t& hash, const std::string& move) {
+  for (char c : move + ";") {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 1099511628211ull;
+  }
+}
+
+void SetUpPosition(const BenchPosition& position) {
+  InitHashKeys();  // the same generator state for every position
+  StartGame(static_cast<std::uint16_t>(position.size + 2));
+  for (const BenchStone& stone : position.stones) {
+    PlaceStone(static_cast<std::uint16_t>(stone.x + 1), static_cast<std::uint16_t>(stone.y + 1),
+               stone.code);
+  }
+}
+
+}  // namespace
+
+std::string BenchSummary::SignatureLine() const {
+  char text[64];
+  std::snprintf(text, sizeof text, "signature %llu %016llx",
+                static_cast<unsigned long long>(totalNodes),
+                static_cast<unsigned long long>(moveHash));
+  return text;
+}
+
+BenchSummary RunBench() {
+  // No clock decides anything: the searches stop at the node limit (or
+  // earlier, on their own verdicts), never on time.
+  const std::uint32_t savedLimit = SearchNodeLimit;
+  auto* const savedClock = SearchClock;
+  SearchNodeLimit = BenchNodeLimit;
+  SearchClock = FixedClock;
+  TimeoutTurn = TimeLeft = TimeoutMatch = 0xFFFFFFFFu;
+
+  BenchSummary summary;
+  summary.moveHash = 14695981039346656037ull;
+  const std::uint64_t start = NowMilliseconds();
+  for (const BenchPosition& position : Positions()) {
+    SetUpPosition(position);
+    MovePair move = Think();
+    BenchResult result{position.name, ProtocolMove(move), IterationCount};
+    if (position.replyX >= 0) {
+      // The engine's move and the opponent's reply; the next search keeps
+      // the part of the graph below them.
+      PlaceStone(move.column, move.row, CellOwn);
+      PlaceStone(static_cast<std::uint16_t>(position.replyX + 1),
+                 static_cast<std::uint16_t>(position.replyY + 1), CellOther);
+      move = Think();
+      result.move += " then " + ProtocolMove(move);
+      result.nodes += IterationCount;
+    }
+    summary.totalNodes += result.nodes;
+    HashMove(summary.moveHash, result.move);
+    summary.positions.push_back(result);
+  }
+  summary.elapsedMs = NowMilliseconds() - start;
+
+  SearchNodeLimit = savedLimit;
+  SearchClock = savedClock;
+  ResetMatchSettings();
+  return summary;
+}
+
+}  // namespace tarvik

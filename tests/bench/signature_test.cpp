@@ -1,0 +1,47 @@
+#include "bench/signature.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+namespace tarvik {
+namespace {
+
+std::string CommittedSignature() {
+  std::ifstream file(TARVIK_SIGNATURE_FILE);
+  std::string line;
+  std::getline(file, line);
+  return line;
+}
+
+// Any change of search behaviour changes the signature; a change that is
+// meant updates bench/signature.txt in the same commit.
+TEST(BenchSignature, MatchesTheCommittedValue) {
+  const BenchSummary summary = RunBench();
+  EXPECT_EQ(summary.SignatureLine(), CommittedSignature());
+}
+
+TEST(BenchSignature, RepeatsExactly) {
+  const BenchSummary first = RunBench();
+  const BenchSummary second = RunBench();
+  ASSERT_EQ(first.positions.size(), second.positions.size());
+  for (std::size_t i = 0; i < first.positions.size(); ++i) {
+    EXPECT_EQ(first.positions[i].move, second.positions[i].move) << first.positions[i].name;
+    EXPECT_EQ(first.positions[i].nodes, second.positions[i].nodes) << first.positions[i].name;
+  }
+  EXPECT_EQ(first.SignatureLine(), second.SignatureLine());
+}
+
+// The openings come straight from the opening rules, whatever the search.
+TEST(BenchSignature, OpeningPositionsPlayTheOpeningMoves) {
+  const BenchSummary summary = RunBench();
+  ASSERT_GE(summary.positions.size(), 4u);
+  EXPECT_EQ(summary.positions[0].move, "7,7");
+  EXPECT_EQ(summary.positions[1].move, "10,9");
+  EXPECT_EQ(summary.positions[2].move, "1,3");
+  EXPECT_EQ(summary.positions[3].move, "6,6");
+}
+
+}  // namespace
+}  // namespace tarvik

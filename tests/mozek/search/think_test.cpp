@@ -1,0 +1,371 @@
+#include "mozek/search/think.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <vector>
+
+#include "bcrt/clock.h"
+#include "mozek/game.h"
+#include "mozek/position/board.h"
+#include "mozek/position/keys.h"
+#include "mozek/search/node_store.h"
+#include "mozek/search/numbers.h"
+#include "protocol/match_settings.h"
+#include "search_support.h"
+
+namespace tarvik {
+
+// Found by argument-dependent lookup; internal to this file.
+static bool operator==(MovePair a, MovePair b) { return a.column == b.column && a.row == b.row; }
+static std::ostream& operator<<(std::ostream& out, MovePair m) {
+  return out << "(" << m.column << ", " << m.row << ")";
+}
+
+namespace {
+
+using testing::CheckGraph;
+using testing::MakeEdge;
+using testing::MakeNode;
+using testing::NewGame;
+using testing::PlaceStones;
+using testing::Reachable;
+using testing::Stone;
+
+// Positions of a 15 by 15 board (board-internal columns and rows, 1 .. 15),
+// the engine (1) to move.
+// A quiet middle game: the search runs long without deciding anything.
+const std::vector<Stone> MiddleGame = {{8, 8, 1}, {9, 9, 2}, {8, 7, 1},  {8, 6, 2},
+                                       {9, 7, 1}, {10, 6, 2}, {7, 9, 1}, {10, 8, 2}};
+// The engine wins by force within a few moves, starting with (8, 5).
+const std::vector<Stone> ForcedWin = {{5, 5, 1},  {6, 5, 1},   {7, 5, 1},  {4, 5, 2}, {8, 7, 1},
+                                      {8, 9, 1},  {8, 10, 2},  {12, 12, 2}, {12, 2, 2}};
+
+MovePair At(int column, int row) {
+  return {static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(row)};
+}
+
+// The child of node for candidate cell, or NoNode.
+std::uint32_t ChildFor(std::uint32_t node, std::uint16_t cell) {
+  const SearchNode& n = NodePool[node];
+  std::uint32_t e = n.FirstEdge;
+  for (unsigned i = 1; i <= n.Expanded; ++i, e = EdgeNext[e]) {
+    if (n.Candidates[i] == cell) return EdgeChild[e];
+  }
+  return NoNode;
+}
+
+std::uint16_t CellOf(MovePair m) { return static_cast<std::uint16_t>(m.row * BoardWidth + m.column); }
+
+// The position as Think must leave it (the stone list is entries 1 ..
+// MoveCount; the search uses the entries above as its path).
+struct PositionImage {
+  PositionImage() {
+    std::memcpy(board, BoardStorage, sizeof board);
+    std::memcpy(moves, MoveList, sizeof moves);
+    count = MoveCount;
+    index = PositionIndex;
+    key = PositionKey;
+  }
+  bool operator==(const PositionImage& o) const {
+    return std::memcmp(board, o.board, sizeof board) == 0 &&
+           std::memcmp(moves, o.moves, (count + 1) * sizeof moves[0]) == 0 && count == o.count &&
+           index == o.index &&
+           key == o.key;
+  }
+  std::uint8_t board[BoardStorageSize];
+  std::uint16_t moves[MoveListCapacity + 1];
+  std::uint16_t count;
+  std::uint32_t index;
+  std::uint64_t key;
+};
+
+TEST(ThinkOpening, FirstMoveAndReplyToOneStoneNeedNoTimeBudget) {
+  struct Case {
+    int size;
+    std::vector<Stone> stones;
+    MovePair move;
+  };
+  const Case cases[] = {
+      {15, {}, At(8, 8)},             // protocol 7,7
+      {20, {}, At(11, 10)},           // protocol 10,9
+      {5, {}, At(2, 4)},              // protocol 1,3
+      {15, {{8, 8, 2}}, At(7, 7)},    // the first draw of the process: 6,6
+  };
+  for (const Case& c : cases) {
+    NewGame(c.size);
+    PlaceStones(c.stones);
+    const PositionImage before;
+    EXPECT_EQ(Think(), c.move) << c.size;
+    EXPECT_EQ(FreshGame, 1) << "TimeBudget was not called";
+    EXPECT_EQ(IterationCount, 1u) << "only the root is initialised";
+    EXPECT_EQ(RootNode, 0u);
+    EXPECT_EQ(NodePool[0].Expanded, 0);
+    EXPECT_TRUE(PositionImage() == before);
+  }
+}
+
+TEST(ThinkRoot, DecidedByItsOwnInitialisation) {
+  struct Case {
+    const char* name;
+    std::vector<Stone> stones;
+    std::vector<MovePair> moves;  // any of them is right
+  };
+  const Case cases[] = {
+      // The engine completes five: the filter leaves that cell alone.
+      {"five", {{3, 8, 2}, {4, 8, 1}, {5, 8, 1}, {6, 8, 1}, {7, 8, 1}, {12, 3, 2}}, {At(8, 8)}},
+      // The opponent has an open four: two cells complete five, the root
+      // is lost and plays candidate 1 of the list as it came.
+      {"lost", {{4, 8, 2}, {5, 8, 2}, {6, 8, 2}, {7, 8, 2}, {12, 12, 1}, {2, 13, 1}},
+       {At(3, 8), At(8, 8)}},
+  };
+  for (const Case& c : cases) {
+    NewGame(15);
+    PlaceStones(c.stones);
+    const MovePair move = Think();
+    EXPECT_EQ(IterationCount, 1u) << c.name;
+    EXPECT_EQ(NodePool[0].Expanded, 0) << c.name;
+    EXPECT_EQ(CellOf(move), NodePool[0].Candidates[1]) << c.name;
+    bool listed = false;
+    for (MovePair m : c.moves) listed |= m == move;
+    EXPECT_TRUE(listed) << c.name << " " << move;
+  }
+}
+
+TEST(ThinkRoot, SingleThreatMoveIsExpandedOnceAndPlayed) {
+  NewGame(15);
+  // The opponent's four 4..7 must be blocked at (8, 8), which also makes an
+  // open three of the engine's in column 8: a threat move.
+  PlaceStones({{3, 8, 1}, {4, 8, 2}, {5, 8, 2}, {6, 8, 2}, {7, 8, 2}, {8, 9, 1}, {8, 10, 1}});
+  EXPECT_EQ(Think(), At(8, 8));
+  const SearchNode& root = NodePool[0];
+  EXPECT_EQ(root.CandidateCount, 1);
+  EXPECT_EQ(root.ThreatCount, 1);
+  EXPECT_EQ(root.Expanded, 1);
+  EXPECT_EQ(IterationCount, 2u);
+}
+
+TEST(ThinkRoot, ProvedWinIsCarriedToTheNextSearch) {
+  NewGame(15);
+  PlaceStones(ForcedWin);
+  const MovePair first = Think();
+  EXPECT_EQ(first, At(8, 5));
+  ASSERT_EQ(NodePool[RootNode].ProofNumber, 0u);
+  const std::uint32_t child = ChildFor(RootNode, CellOf(first));
+  ASSERT_FALSE(IsNoNode(child));
+  EXPECT_EQ(NodePool[child].DisproofNumber, 0u);
+  ASSERT_GE(NodePool[child].Expanded, 1);
+  const std::uint16_t reply = NodePool[child].Candidates[1];
+  PlaceStone(first.column, first.row, CellOwn);
+  PlaceStone(static_cast<std::uint16_t>(reply % BoardWidth), static_cast<std::uint16_t>(reply / BoardWidth),
+             CellOther);
+  const std::uint32_t kept = RootNode;
+  ASSERT_FALSE(IsNoNode(kept));
+  ASSERT_EQ(NodePool[kept].ProofNumber, 0u) << "every reply of a lost node is proved";
+  const std::size_t reachable = Reachable(kept).size();
+  const std::uint32_t cursor = NodeCursor;
+  const MovePair second = Think();
+  EXPECT_EQ(RootNode, kept);
+  EXPECT_EQ(IterationCount, reachable) << "no iteration after the walk";
+  EXPECT_EQ(NodeCursor, cursor) << "no node made";
+  EXPECT_EQ(CellOf(second), ChooseMove(kept));
+  const std::uint32_t next = ChildFor(kept, CellOf(second));
+  ASSERT_FALSE(IsNoNode(next)) << "the move is one of the kept children";
+  EXPECT_EQ(NodePool[next].DisproofNumber, 0u) << "and it wins";
+  EXPECT_EQ(CheckGraph(kept, true, true, MoveCount), "");
+}
+
+// The case of a forced block that counts as a quiet move but makes a four
+// the opponent cannot survive: the block's node N must read as proved, not
+// as the flag 0x40000000, so that the root sees the win and no descent runs
+// into the lost node K.
+//
+//   R (engine) --m--> M (opponent) --n--> N (engine, block is quiet) --k--> K (lost)
+TEST(ThinkRoot, AWinBehindAQuietForcedBlockIsRecognised) {
+  NewGame(15);
+  PlaceStones(MiddleGame);
+  SearchNodeLimit = 50;
+  Think();  // a graph of an earlier search, on fewer stones
+  SearchNodeLimit = NodeCap;
+  PlaceStones({{3, 3, 1}, {12, 12, 2}});
+  ASSERT_TRUE(IsNoNode(RootNode));
+  const std::uint16_t base = MoveCount;
+  const std::uint16_t m = 13 * 17 + 3, n = 13 * 17 + 4, k = 13 * 17 + 5;
+  const std::uint32_t r = MakeNode(base, CellOwn, PositionKey, PositionIndex);
+  ToggleStoneKeys(CellOwn, m);
+  const std::uint32_t mm = MakeNode(base, CellOther, PositionKey, PositionIndex);
+  ToggleStoneKeys(CellOther, n);
+  const std::uint32_t nn = MakeNode(base, CellOwn, PositionKey, PositionIndex);
+  ToggleStoneKeys(CellOwn, k);
+  const std::uint32_t kk = MakeNode(base, CellOther, PositionKey, PositionIndex);
+  ToggleStoneKeys(CellOwn, k);
+  ToggleStoneKeys(CellOther, n);
+  ToggleStoneKeys(CellOwn, m);
+  ParentCount = 0;
+  MakeEdge(base, r, mm, m, true);
+  MakeEdge(base, mm, nn, n, true);
+  MakeEdge(base, nn, kk, k, true);
+  NodePool[r].CandidateCount = 3;
+  NodePool[r].ThreatCount = 1;
+  NodePool[mm].ThreatCount = 1;
+  NodePool[nn].ThreatCount = 0;  // the block is no threat move of N
+  NodePool[kk].ProofNumber = Infinity;  // K's Mover has lost at creation
+  NodePool[kk].DisproofNumber = 0;
+  NodePool[kk].BestIndex = 0;
+  StartUpdates(nn);
+  RunUpdates();
+  EXPECT_EQ(NodePool[nn].ProofNumber, 0u) << "proved, not hidden by the quiet penalty";
+  EXPECT_EQ(NodePool[mm].DisproofNumber, 0u);
+  EXPECT_EQ(NodePool[r].ProofNumber, 0u);
+  RootNode = r;
+  const std::uint32_t cursor = NodeCursor;
+  EXPECT_EQ(CellOf(Think()), m);
+  EXPECT_EQ(IterationCount, 4u) << "the walk's four nodes, no iteration";
+  EXPECT_EQ(NodeCursor, cursor);
+}
+
+TEST(ThinkSearch, LeavesThePositionAsItFoundIt) {
+  for (int limit : {2, 37, 3000}) {
+    NewGame(15);
+    PlaceStones(MiddleGame);
+    SearchNodeLimit = static_cast<std::uint32_t>(limit);
+    const PositionImage before;
+    const MovePair move = Think();
+    EXPECT_TRUE(PositionImage() == before) << limit;
+    EXPECT_TRUE(IsInsideCell(move.column, move.row));
+    EXPECT_EQ(Board[CellOf(move)], CellEmpty);
+    EXPECT_EQ(IterationCount, static_cast<std::uint32_t>(limit));
+    EXPECT_EQ(RootNode, 0u);
+    EXPECT_EQ(CheckGraph(0, true), "") << limit;
+  }
+}
+
+TEST(ThinkSearch, TranspositionsAreLinkedNotEvaluated) {
+  NewGame(15);
+  PlaceStones(MiddleGame);
+  SearchNodeLimit = 3000;
+  Think();
+  // Every initialised node is reachable once; every iteration made one edge
+  // and one link. More links than new nodes: some iterations found their
+  // position in the table and made no node.
+  const std::vector<std::uint32_t> nodes = Reachable(0);
+  EXPECT_EQ(nodes.size(), IterationCount);
+  EXPECT_GT(ParentCount, IterationCount - 1);
+  std::size_t shared = 0;
+  for (std::uint32_t node : nodes) shared += testing::ParentsOf(node).size() > 1;
+  EXPECT_GT(shared, 0u);
+  EXPECT_EQ(ParentCount - (IterationCount - 1), [&] {
+    std::size_t extra = 0;
+    for (std::uint32_t node : nodes) {
+      const std::size_t parents = testing::ParentsOf(node).size();
+      if (parents > 1) extra += parents - 1;
+    }
+    return extra;
+  }());
+  EXPECT_EQ(CheckGraph(0, true), "");
+}
+
+// A clock that records the iteration count at every reading.
+std::vector<std::uint32_t> ClockReadings;
+std::uint64_t TimeUpAfter = ~0ull;  // readings before the time is up
+std::uint64_t RecordingClock() {
+  ClockReadings.push_back(IterationCount);
+  return ClockReadings.size() > TimeUpAfter ? ~0ull / 2 : 0;
+}
+
+std::set<std::uint32_t> Distinct(const std::vector<std::uint32_t>& v) { return {v.begin(), v.end()}; }
+
+TEST(ThinkChecks, ClockIsReadAt200MoreThanMultiplesOf2048) {
+  NewGame(15);
+  PlaceStones(MiddleGame);
+  ClockReadings.clear();
+  TimeUpAfter = ~0ull;
+  SearchClock = RecordingClock;
+  SearchNodeLimit = 4400;
+  Think();
+  EXPECT_EQ(Distinct(ClockReadings), (std::set<std::uint32_t>{0, 200, 2248, 4296}));
+
+  // Time up at the second reading: the search ends at count 200.
+  NewGame(15);
+  PlaceStones(MiddleGame);
+  ClockReadings.clear();
+  TimeUpAfter = 1;
+  SearchClock = RecordingClock;
+  Think();
+  EXPECT_EQ(IterationCount, 200u);
+  EXPECT_EQ(SearchBudget, 0u);
+  SearchClock = NowMilliseconds;
+}
+
+TEST(ThinkChecks, KeptGraphCountsOnFromTheWalk) {
+  NewGame(15);
+  PlaceStones(MiddleGame);
+  SearchNodeLimit = 6000;
+  const MovePair move = Think();
+  const std::uint32_t child = ChildFor(RootNode, CellOf(move));
+  ASSERT_FALSE(IsNoNode(child));
+  // The opponent's reply with the largest subgraph.
+  std::uint16_t reply = 0;
+  std::size_t largest = 0;
+  const SearchNode& c = NodePool[child];
+  std::uint32_t e = c.FirstEdge;
+  for (unsigned i = 1; i <= c.Expanded; ++i, e = EdgeNext[e]) {
+    const std::size_t size = Reachable(EdgeChild[e]).size();
+    if (size > largest) largest = size, reply = c.Candidates[i];
+  }
+  ASSERT_GT(largest, 1u);
+  PlaceStone(move.column, move.row, CellOwn);
+  PlaceStone(static_cast<std::uint16_t>(reply % BoardWidth), static_cast<std::uint16_t>(reply / BoardWidth),
+             CellOther);
+  const std::uint32_t kept = RootNode;
+  const std::uint32_t walk = static_cast<std::uint32_t>(Reachable(kept).size());
+  ASSERT_EQ(walk, largest);
+  ClockReadings.clear();
+  TimeUpAfter = ~0ull;
+  SearchClock = RecordingClock;
+  SearchNodeLimit = walk + 4200;
+  Think();
+  SearchClock = NowMilliseconds;
+  EXPECT_EQ(RootNode, kept);
+  std::set<std::uint32_t> expected{0};
+  for (std::uint32_t count = 200; count <= walk + 4200; count += 2048) {
+    if (count > walk) expected.insert(count);
+  }
+  EXPECT_EQ(Distinct(ClockReadings), expected) << "walk " << walk;
+  EXPECT_EQ(CheckGraph(kept, true), "");
+}
+
+TEST(ThinkChecks, KeptGraphFillingThePoolRunsNoIteration) {
+  NewGame(15);
+  PlaceStones(MiddleGame);
+  SearchNodeLimit = 10;
+  Think();
+  SearchNodeLimit = NodeCap;
+  PlaceStones({{3, 3, 1}, {12, 12, 2}});
+  const std::uint16_t base = MoveCount;
+  // A root with two children, the second leading to a long chain: NodeCap
+  // nodes in all.
+  const std::uint32_t root = MakeNode(base, CellOwn, 1, 1);
+  const std::uint32_t a = MakeNode(base, CellOther, 2, 2), b = MakeNode(base, CellOther, 3, 3);
+  ParentCount = 0;
+  MakeEdge(base, root, a, 13 * 17 + 2, true);
+  MakeEdge(base, root, b, 13 * 17 + 3, true);
+  std::uint32_t tail = b;
+  for (std::uint32_t i = 3; i < NodeCap; ++i) {
+    const std::uint32_t next = MakeNode(base, CellOwn, 1000 + i, i * 4);
+    MakeEdge(base, tail, next, 1, true);
+    tail = next;
+  }
+  NodePool[root].CandidateCount = 5;
+  NodePool[root].ProofNumber = 3;  // undecided
+  NodePool[a].ProofNumber = 9;
+  NodePool[b].ProofNumber = 0x40000002;  // the larger: the move
+  RootNode = root;
+  EXPECT_EQ(CellOf(Think()), 13 * 17 + 3);
+  EXPECT_EQ(IterationCount, NodeCap);
+  EXPECT_EQ(NodePool[root].Expanded, 2);
+}
+
+}  // namespace
+}  // namespace tarvik

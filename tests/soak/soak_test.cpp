@@ -1,0 +1,222 @@
+// Soak games: a short run of whole games against the real engine, and the
+// referee itself, shown against a stand-in engine with one fault at a time.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <string>
+
+#include "support/soak_match.h"
+
+namespace tarvik {
+namespace {
+
+// A handful of games on every size against both opponents, with take-backs,
+// restarts and BOARD resumptions far more often than in the long run. The
+// turn limit is 100 ms (a thinking budget of 10 ms); the first move of each
+// process also builds the pattern tables, which gets 200 ms more.
+TEST(SoakGames, WholeGamesOnEverySizeAgainstBothOpponents) {
+  const struct {
+    std::uint64_t seed;
+    int size;
+    SoakOpponent opponent;
+    int moveLimit;
+  } games[] = {
+      {11, 5, SoakOpponent::Random, 0},  {12, 5, SoakOpponent::Engine, 0},
+      {13, 10, SoakOpponent::Random, 0}, {14, 10, SoakOpponent::Engine, 40},
+      {15, 15, SoakOpponent::Random, 0}, {16, 15, SoakOpponent::Engine, 40},
+      {17, 20, SoakOpponent::Random, 0}, {18, 20, SoakOpponent::Engine, 40},
+  };
+  SoakGameResult total;
+  for (const auto& game : games) {
+    SoakGameSettings settings;
+    settings.seed = game.seed;
+    settings.size = game.size;
+    settings.opponent = game.opponent;
+    settings.moveLimit = game.moveLimit;
+    settings.timeoutTurn = 100;
+    settings.timeoutMatch = 20000;
+    settings.startupAllowance = 200;
+    settings.rates = {80, 60, 60, 60};
+    settings.enginePath = TARVIK_ENGINE_PATH;
+    const SoakGameResult result = PlaySoakGame(settings);
+    SCOPED_TRACE(result.record);
+    ASSERT_EQ(result.failure, "");
+    EXPECT_NE(result.outcome, SoakOutcome::Failed);
+    EXPECT_EQ(result.winner != 0, result.outcome == SoakOutcome::Five);
+    if (game.moveLimit == 0) {
+      EXPECT_NE(result.outcome, SoakOutcome::MoveLimit);
+    }
+    EXPECT_GT(result.engineMoves, 0);
+    EXPECT_LE(result.slowestReply, result.slowestLimit);
+    total.takeBacks += result.takeBacks;
+    total.restarts += result.restarts;
+    total.newProcesses += result.newProcesses;
+    total.startsAgain += result.startsAgain;
+  }
+  // The seeds above bring every event at least once.
+  EXPECT_GT(total.takeBacks, 0);
+  EXPECT_GT(total.restarts, 0);
+  EXPECT_GT(total.newProcesses, 0);
+  EXPECT_GT(total.startsAgain, 0);
+}
+
+// A stand-in engine in awk: it plays the first empty cell in row order, and
+// answers ERROR when the driver's commands do not fit the position it holds
+// (a TURN on a stone, a TAKEBACK of another stone than the last, a bad BOARD
+// line). @FAULT@ runs at its second move, with m the cell about to be
+// played; @STATUS@ is its exit status after END.
+constexpr const char* StandInEngine = R"AWK(
+function reply(s) { printf "%s\r\n", s; fflush() }
+function key(x, y) { return x "," y }
+function place(x, y, who) {
+  if (x < 0 || y < 0 || x >= n || y >= n || (key(x, y) in cell) || (who != 1 && who != 2)) return 0
+  cell[key(x, y)] = who
+  stack[++top] = key(x, y)
+  return 1
+}
+function move(   x, y, m) {
+  for (y = 0; y < n; y++) for (x = 0; x < n; x++) if (!(key(x, y) in cell)) {
+    place(x, y, 1)
+    m = key(x, y)
+    if (++moves == 1) first = m
+    if (moves == 2) { @FAULT@ }
+    reply(m)
+    return
+  }
+  reply("ERROR full")
+}
+inboard {
+  if ($0 == "DONE") { inboard = 0; if (bad) reply("ERROR board"); else move() }
+  else { split($0, f, ","); if (!place(f[1] + 0, f[2] + 0, f[3] + 0)) bad = 1 }
+  next
+}
+$1 == "START" { n = $2 + 0; split("", cell); top = 0; reply("OK"); next }
+$1 == "RESTART" { split("", cell); top = 0; reply("OK"); next }
+$1 == "INFO" { next }
+$1 == "BEGIN" { move(); next }
+$1 == "TURN" { split($2, f, ","); if (place(f[1] + 0, f[2] + 0, 2)) move(); else reply("ERROR turn " $2); next }
+$1 == "TAKEBACK" {
+  if (top == 0 || stack[top] != $2) { reply("ERROR takeback " $2); next }
+  delete cell[stack[top--]]
+  reply("OK")
+  next
+}
+$1 == "BOARD" { inboard = 1; bad = 0; next }
+$1 == "END" { reply("MESSAGE See you in hell!"); exit @STATUS@ }
+{ reply("UNKNOWN") }
+)AWK";
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+// Writes the stand-in with its fault as an executable script; gives its path.
+std::string WriteStandIn(const std::string& name, const std::string& fault, const std::string& status) {
+  std::string program = StandInEngine;
+  ReplaceAll(program, "@FAULT@", fault);
+  ReplaceAll(program, "@STATUS@", status);
+  const std::string awkPath = testing::TempDir() + "soak_" + name + ".awk";
+  const std::string scriptPath = testing::TempDir() + "soak_" + name + ".sh";
+  std::ofstream(awkPath) << program;
+  // mawk reads a pipe line by line only in its interactive mode.
+  std::ofstream(scriptPath) << "#!/bin/sh\n"
+                               "if awk -W version 2>/dev/null | grep -q mawk; then\n"
+                               "  exec awk -W interactive -f '" << awkPath << "'\n"
+                               "fi\n"
+                               "exec awk -f '" << awkPath << "'\n";
+  chmod(scriptPath.c_str(), 0755);
+  return scriptPath;
+}
+
+SoakGameSettings StandInGame(const std::string& enginePath, std::uint64_t seed, SoakOpponent opponent) {
+  SoakGameSettings settings;
+  settings.seed = seed;
+  settings.size = 10;
+  settings.opponent = opponent;
+  settings.timeoutTurn = 100;
+  settings.timeoutMatch = 20000;
+  settings.startupAllowance = 200;
+  settings.enginePath = enginePath;
+  return settings;
+}
+
+// The reply times, which are not the driver's choices, out of a record.
+std::string WithoutTimes(const std::string& record) {
+  std::string out;
+  for (std::size_t i = 0; i < record.size(); ++i) {
+    if (record[i] != '/') {
+      out += record[i];
+      continue;
+    }
+    while (i + 1 < record.size() && record[i + 1] >= '0' && record[i + 1] <= '9') ++i;
+  }
+  return out;
+}
+
+// Against an engine without chance, a seed gives the same game every time,
+// events included, and the driver keeps each process's position in step with
+// its own board through take-backs, restarts and resumptions.
+TEST(SoakReferee, ASeedGivesTheSameGameAndKeepsTheEngineInStep) {
+  const std::string engine = WriteStandIn("sound", "", "0");
+  SoakGameResult total;
+  for (const SoakOpponent opponent : {SoakOpponent::Random, SoakOpponent::Engine}) {
+    for (const std::uint64_t seed : {1, 2, 3}) {
+      SoakGameSettings settings = StandInGame(engine, seed, opponent);
+      settings.rates = {150, 50, 80, 80};
+      const SoakGameResult first = PlaySoakGame(settings);
+      const SoakGameResult second = PlaySoakGame(settings);
+      SCOPED_TRACE(first.record);
+      ASSERT_EQ(first.failure, "");
+      EXPECT_EQ(WithoutTimes(first.record), WithoutTimes(second.record));
+      EXPECT_EQ(first.moves, second.moves);
+      settings.seed += 100;
+      EXPECT_NE(WithoutTimes(PlaySoakGame(settings).record), WithoutTimes(first.record));
+      total.takeBacks += first.takeBacks;
+      total.restarts += first.restarts;
+      total.newProcesses += first.newProcesses;
+      total.startsAgain += first.startsAgain;
+    }
+  }
+  EXPECT_GT(total.takeBacks, 0);
+  EXPECT_GT(total.restarts, 0);
+  EXPECT_GT(total.newProcesses, 0);
+  EXPECT_GT(total.startsAgain, 0);
+}
+
+// Each fault of the stand-in fails the game, with the seed, what went wrong,
+// the offending line and the lines that were sent to the engine.
+TEST(SoakReferee, FailsOnEachFaultOfTheEngine) {
+  const struct {
+    const char* name;
+    const char* fault;
+    const char* status;
+    const char* expected;
+  } cases[] = {
+      {"occupied", "reply(first); return", "0", "a move on an occupied cell"},
+      {"outside", "reply(key(n, 0)); return", "0", "a move outside the board, in reply to"},
+      {"no_cr", "printf \"%s\\n\", m; fflush(); return", "0", "a malformed reply to"},
+      {"two_numbers", "reply(m \",7\"); return", "0", "a malformed reply to"},
+      {"extra_line", "reply(m); reply(\"MESSAGE extra\"); return", "0",
+       "offending line: \"MESSAGE extra\\r\\n\""},
+      {"late", "system(\"sleep 0.4\")", "0", "over the turn limit of 100 ms"},
+      {"silent", "return", "0", "no reply to"},
+      {"crash", "\"echo $PPID\" | getline pid; system(\"kill -SEGV \" pid)", "0", "died of signal 11"},
+      {"exit_status", "", "3", "the engine ended with status 3 after END"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string engine = WriteStandIn(c.name, c.fault, c.status);
+    const SoakGameResult result = PlaySoakGame(StandInGame(engine, 7, SoakOpponent::Random));
+    EXPECT_EQ(result.outcome, SoakOutcome::Failed);
+    EXPECT_NE(result.failure.find("game seed 0x0000000000000007"), std::string::npos) << result.failure;
+    EXPECT_NE(result.failure.find(c.expected), std::string::npos) << result.failure;
+    EXPECT_NE(result.failure.find("record: "), std::string::npos) << result.failure;
+    EXPECT_NE(result.failure.find("since it started:\n"), std::string::npos) << result.failure;
+  }
+}
+
+}  // namespace
+}  // namespace tarvik

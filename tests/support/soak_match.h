@@ -1,0 +1,102 @@
+// Soak games: whole games against the real engine executable, through its
+// command loop, as a tournament manager plays them. The driver keeps its own
+// board (the referee) and checks every reply of the engine: one line "x,y"
+// with CR LF, on an empty cell of the board, within the turn limit.
+//
+// A game: START n and the manager's INFO lines (timeout_turn, timeout_match,
+// max_memory, rule 0, and time_left before every move), then BEGIN or TURN
+// for each move of the engine, until five in a row, a full board or the move
+// limit, then END (answered, and the process exits with status 0). Along the
+// way, chosen by the game's seed: TAKEBACK of the last two moves, RESTART, and
+// resumptions, where the engine gets the current position as a BOARD block
+// (its own stones who 1, the others who 2) after a new process or a new START.
+//
+// Two opponents: a random-but-legal player (mostly cells near the stones,
+// often a winning or blocking move), or a second engine process, with the
+// moves relayed between the two.
+//
+// Reproducing a game: every choice of the driver comes from generators seeded
+// by the game's seed. The events (take-backs, restarts, resumptions, who
+// begins) depend on the seed alone; the random opponent's cells depend on the
+// seed and on the engine's replies, which depend on where each search stopped
+// on its clock. A failure carries the seed, the game record and every line
+// sent to the failing engine process, which can be piped into a fresh one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace tarvik {
+
+enum class SoakOpponent : std::uint8_t {
+  Random,  // a seeded random-but-legal player
+  Engine,  // a second engine process
+};
+
+// Chances per move request, in thousandths.
+struct SoakEventRates {
+  int takeBack = 15;       // after an engine's move: TAKEBACK of it and the move before
+  int restart = 5;         // after a move: RESTART (at most once a game)
+  int newProcess = 10;     // the engine is ended, started again and given BOARD
+  int startAgain = 10;     // START n again on the same process, then BOARD
+};
+
+struct SoakGameSettings {
+  std::uint64_t seed = 1;
+  int size = 15;
+  SoakOpponent opponent = SoakOpponent::Random;
+  int timeoutTurn = 1000;     // ms: INFO timeout_turn, and the turn limit of every reply
+  int timeoutMatch = 200000;  // ms: INFO timeout_match; time_left counts down from it
+  // Added to the turn limit of the first move request of each engine
+  // process only: that request also builds the engine's pattern tables.
+  int startupAllowance = 0;
+  int moveLimit = 0;  // stones on the board that end a game; 0: only five or a full board
+  SoakEventRates rates;
+  std::string enginePath;  // empty: EngineProcess::DefaultEnginePath()
+};
+
+enum class SoakOutcome : std::uint8_t { Five, FullBoard, MoveLimit, Failed };
+
+struct SoakGameResult {
+  SoakOutcome outcome = SoakOutcome::Failed;
+  // Seat 1 is the engine (against the random player) or the first engine
+  // process; seat 2 the random player or the second process.
+  int winner = 0;       // seat that made five, else 0
+  int beganSeat = 0;    // seat that moved first in the game that ended
+  int moves = 0;        // stones played, taken-back ones included
+  int engineMoves = 0;  // move replies checked
+  int takeBacks = 0;    // TAKEBACK events (two stones each)
+  int restarts = 0;
+  int newProcesses = 0;  // resumptions on a new process
+  int startsAgain = 0;   // resumptions after START on the same process
+  // The slowest reply, the turn limit it had and the engine's own thinking
+  // budget for it (0 for a search without a clock).
+  int slowestReply = 0;
+  int slowestLimit = 0;
+  int slowestBudget = 0;
+  // The most a timed reply took beyond the engine's thinking budget.
+  int largestOverBudget = 0;
+  std::string failure;  // empty when the game passed every check
+  std::string record;   // the game: settings, moves and events
+};
+
+// Plays one whole game and referees it.
+SoakGameResult PlaySoakGame(const SoakGameSettings& settings);
+
+// The seed of game `index` of a run with the seed `runSeed`.
+std::uint64_t SoakGameSeed(std::uint64_t runSeed, int index);
+
+// A generator for the driver's choices, the same on every platform.
+class SoakRandom {
+ public:
+  explicit SoakRandom(std::uint64_t seed) : state_(seed) {}
+  std::uint64_t Next();
+  int Below(int bound);             // 0 .. bound-1
+  bool Chance(int thousandths);     // true with the chance thousandths/1000
+ private:
+  std::uint64_t state_;
+};
+
+const char* SoakOpponentName(SoakOpponent opponent);
+
+}  // namespace tarvik
