@@ -8,14 +8,14 @@
 //
 // Reroot: one search to the node cap builds a graph of 1,048,575 nodes; the
 // walk then starts from nodes whose reachable part holds about the given
-// number of nodes. Counter "reachable" is that number, "ns/node" the walk's
-// time per reachable node. FreshStart is the clear of a fresh start, which
+// number of nodes. Counter "reachable" is that number, "walked/s" the
+// reachable nodes the walk handles per second. FreshStart is the clear of a fresh start, which
 // does not depend on the graph at all. Between two timed walks the stamps are
 // put back (untimed), so that every walk sees the graph as the search left it.
 //
 // TimedThink: searches with a clock budget; counters "budget" and "elapsed"
-// (ms) and "over" (elapsed - budget, ms), to compare with the time of 2048
-// node initialisations.
+// (ms), "worst_over" (the largest elapsed - budget, ms) and "ms_per_2048" (the
+// time of 2048 node initialisations in these searches) to compare it with.
 //
 // Counter "VmHWM_MiB" (Reroot and CapSearch): the process's peak resident
 // memory after the search to the cap.
@@ -180,9 +180,8 @@ void Reroot(benchmark::State& state) {
   }
   RootNode = searchRoot;
   state.counters["reachable"] = reachable;
-  state.counters["ns/node"] = benchmark::Counter(
-      static_cast<double>(reachable) * static_cast<double>(state.iterations()) * 1e-9,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["walked/s"] = benchmark::Counter(
+      static_cast<double>(reachable) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["VmHWM_MiB"] = g.peakMiB;
   state.counters["cap_search_s"] = g.seconds;
 }
@@ -218,6 +217,7 @@ void TimedThink(benchmark::State& state) {
   state.counters["elapsed"] = elapsedSum / static_cast<double>(state.iterations());
   state.counters["worst_over"] = worst;
   state.counters["nodes"] = nodes;
+  state.counters["ms_per_2048"] = nodes ? elapsedSum / static_cast<double>(state.iterations()) / nodes * 2048 : 0;
 }
 BENCHMARK(TimedThink)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -1,21 +1,23 @@
-// RefreshEvaluation after one change on a mid-game board, against a full
-// recomputation of the map.
+// The threat-map refresh after one change on a mid-game board: the
+// incremental RefreshEvaluation against a full recomputation of the map.
 //
-// Incremental: each iteration puts one stone on (or takes one off) a cell of
-// the position and times only the refresh that follows; the cells rotate
-// over empty cells among the stones, so the windows read are not all in the
-// cache. Full: the scores are cleared, the snapshot is reset to the empty
-// board and every line a refresh reads is marked dirty, so the timed refresh
-// rebuilds the whole map from the board (its windows stay cached from one
-// iteration to the next, which favours the full path). The counter "lines"
-// gives the lines evaluated per refresh.
+// Each iteration changes the board one stone at a time and brings the map up
+// to date after every stone: Place puts the probe stones on one after
+// another, Remove takes them back one after another (the opposite half of
+// the cycle runs untimed). The probe cells are empty cells among the stones
+// of a fixed mid-game position, so the windows a refresh reads differ from
+// one stone to the next, as in a search.
 //
-// The counter "allocations" counts operator new calls inside the timed
-// loops; it must be 0.
+// FullRecount is the full recomputation: it clears the scores, resets the
+// snapshot to the empty board and marks every line dirty before refreshing,
+// so the refresh rebuilds the whole map from the board.
+//
+// Counters: per_refresh is the time of one refresh, lines the lines
+// evaluated per refresh, and allocations the operator new calls inside the
+// timed loops (it must be 0).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <new>
 #include <random>
 
@@ -31,8 +33,8 @@ std::size_t Allocations = 0;
 
 }  // namespace
 
-// Counting replacements, all out of line so that the compiler does not
-// pair the malloc inside with a delete outside.
+// Counting replacements, all out of line so that the compiler does not pair
+// the malloc inside with a delete outside.
 [[gnu::noinline]] void* operator new(std::size_t size) {
   ++Allocations;
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
@@ -47,125 +49,114 @@ namespace {
 constexpr int MidGameStones = 40;
 constexpr int ProbeCells = 32;
 
-std::uint16_t Probe[ProbeCells];  // empty cells near the stones
+std::uint16_t Probe[ProbeCells];  // distinct empty cells among the stones
 
-// A fixed mid-game position: stones of both players alternating around the
-// centre, in a square of side about two thirds of the board, refreshed.
+// A fixed mid-game position: 40 stones of both players in turn in the middle
+// two thirds of the board, refreshed; then the probe cells.
 void SetUpMidGame(int size) {
   InitHashKeys();
   StartGame(static_cast<std::uint16_t>(size + 2));
   std::mt19937 rng(2024);
   const int low = size / 6 + 1;
   const int span = size - 2 * (low - 1);
-  for (int k = 0; k < MidGameStones; ++k) {
-    std::uint16_t column, row;
+  auto random_empty_cell = [&] {
+    std::uint16_t cell;
     do {
-      column = static_cast<std::uint16_t>(low + rng() % span);
-      row = static_cast<std::uint16_t>(low + rng() % span);
-    } while (Board[row * BoardWidth + column] != CellEmpty);
-    PutStone(column, row, static_cast<std::uint8_t>(1 + k % 2));
+      const int column = low + static_cast<int>(rng() % span);
+      const int row = low + static_cast<int>(rng() % span);
+      cell = static_cast<std::uint16_t>(row * BoardWidth + column);
+    } while (Board[cell] != CellEmpty);
+    return cell;
+  };
+  for (int k = 0; k < MidGameStones; ++k) {
+    const std::uint16_t cell = random_empty_cell();
+    PutStone(cell % BoardWidth, cell / BoardWidth, static_cast<std::uint8_t>(1 + k % 2));
   }
   RefreshEvaluation();
-  int found = 0;
-  while (found < ProbeCells) {
-    const auto column = static_cast<std::uint16_t>(low + rng() % span);
-    const auto row = static_cast<std::uint16_t>(low + rng() % span);
-    const auto cell = static_cast<std::uint16_t>(row * BoardWidth + column);
-    if (Board[cell] == CellEmpty) Probe[found++] = cell;
+  for (std::uint16_t& probe : Probe) {
+    probe = random_empty_cell();
+    Board[probe] = CellOwn;  // keeps the probes distinct
   }
+  for (std::uint16_t probe : Probe) Board[probe] = CellEmpty;
 }
 
-void MarkEveryLineDirty() {
-  const int n = BoardSize();
+void FullRecount() {
+  const int w = BoardWidth;
+  const int n = w - 2;
+  ClearCellScores();
+  TakeBoardSnapshot();
+  for (int i = w + 1; i <= LastCell; ++i) {
+    if (BoardSnapshot[i] != CellBorder) BoardSnapshot[i] = CellEmpty;
+  }
   for (int k = 1; k <= n; ++k) RowDirty[k] = ColumnDirty[k] = 1;
   for (int c = 6; c <= 2 * n - 4; ++c) AntiDiagonalDirty[c] = DiagonalDirty[c] = 1;
+  RefreshEvaluation();
 }
 
-void Report(benchmark::State& state, std::uint32_t lines, std::size_t allocations,
-            int refreshes_per_iteration) {
-  const auto refreshes = static_cast<double>(state.iterations()) * refreshes_per_iteration;
-  state.counters["lines"] = static_cast<double>(lines) / refreshes;
-  state.counters["allocations"] = static_cast<double>(allocations);
-  // Seconds per refresh.
-  state.counters["per_refresh"] = benchmark::Counter(
-      refreshes_per_iteration,
-      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
+template <void (*Refresh)()>
 void PlaceProbes() {
   for (std::uint16_t cell : Probe) {
     PutStone(cell % BoardWidth, cell / BoardWidth, CellOwn);
-    RefreshEvaluation();
+    Refresh();
   }
 }
 
+template <void (*Refresh)()>
 void TakeBackProbes() {
   for (int k = 0; k < ProbeCells; ++k) {
     RemoveLastStone();
-    RefreshEvaluation();
+    Refresh();
   }
 }
 
-// Each iteration puts the probe stones on one after another, refreshing
-// after each; taking them back again is not timed.
-void BM_RefreshAfterPlace(benchmark::State& state) {
+void Report(benchmark::State& state, std::uint32_t lines, std::size_t allocations) {
+  const double refreshes = static_cast<double>(state.iterations()) * ProbeCells;
+  state.counters["lines"] = lines / refreshes;
+  state.counters["allocations"] = static_cast<double>(allocations);
+  state.counters["per_refresh"] = benchmark::Counter(
+      ProbeCells, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+template <void (*Refresh)()>
+void BM_Place(benchmark::State& state) {
   SetUpMidGame(static_cast<int>(state.range(0)));
   std::uint32_t lines = 0;
   const std::size_t allocations = Allocations;
   for (auto _ : state) {
     const std::uint32_t before = EvaluatedLineCount;
-    PlaceProbes();
+    PlaceProbes<Refresh>();
     lines += EvaluatedLineCount - before;
     state.PauseTiming();
-    TakeBackProbes();
+    TakeBackProbes<RefreshEvaluation>();
     state.ResumeTiming();
   }
-  Report(state, lines, Allocations - allocations, ProbeCells);
+  Report(state, lines, Allocations - allocations);
 }
 
-// Each iteration takes the probe stones back one after another, refreshing
-// after each; putting them on is not timed.
-void BM_RefreshAfterRemove(benchmark::State& state) {
+template <void (*Refresh)()>
+void BM_Remove(benchmark::State& state) {
   SetUpMidGame(static_cast<int>(state.range(0)));
   std::uint32_t lines = 0;
   const std::size_t allocations = Allocations;
   for (auto _ : state) {
     state.PauseTiming();
-    PlaceProbes();
+    PlaceProbes<RefreshEvaluation>();
     state.ResumeTiming();
     const std::uint32_t before = EvaluatedLineCount;
-    TakeBackProbes();
+    TakeBackProbes<Refresh>();
     lines += EvaluatedLineCount - before;
   }
-  Report(state, lines, Allocations - allocations, ProbeCells);
-}
-
-// The whole recomputation is timed: clearing the scores, resetting the
-// snapshot to the empty board, marking every line and the refresh.
-void BM_FullRecount(benchmark::State& state) {
-  SetUpMidGame(static_cast<int>(state.range(0)));
-  const int w = BoardWidth;
-  const std::uint32_t lines = EvaluatedLineCount;
-  const std::size_t allocations = Allocations;
-  for (auto _ : state) {
-    ClearCellScores();
-    TakeBoardSnapshot();
-    for (int i = w + 1; i <= LastCell; ++i) {
-      if (BoardSnapshot[i] != CellBorder) BoardSnapshot[i] = CellEmpty;
-    }
-    MarkEveryLineDirty();
-    RefreshEvaluation();
-  }
-  Report(state, EvaluatedLineCount - lines, Allocations - allocations, 1);
+  Report(state, lines, Allocations - allocations);
 }
 
 void Sizes(benchmark::internal::Benchmark* bench) {
-  bench->Arg(15)->Arg(20)->Unit(benchmark::kNanosecond);
+  bench->Arg(15)->Arg(20)->Unit(benchmark::kMicrosecond);
 }
 
-BENCHMARK(BM_RefreshAfterPlace)->Apply(Sizes);
-BENCHMARK(BM_RefreshAfterRemove)->Apply(Sizes);
-BENCHMARK(BM_FullRecount)->Apply(Sizes);
+BENCHMARK_TEMPLATE(BM_Place, RefreshEvaluation)->Apply(Sizes);
+BENCHMARK_TEMPLATE(BM_Place, FullRecount)->Apply(Sizes);
+BENCHMARK_TEMPLATE(BM_Remove, RefreshEvaluation)->Apply(Sizes);
+BENCHMARK_TEMPLATE(BM_Remove, FullRecount)->Apply(Sizes);
 
 }  // namespace
 }  // namespace tarvik

@@ -140,32 +140,12 @@ class CheckingSink final : public ReplySink {
   std::optional<std::string> fault;
 };
 
-// What a command may change, taken before it.
-struct PositionBefore {
-  std::uint8_t board[BoardStorageSize];
-  std::uint16_t moves[MoveListCapacity + 1];
-  std::uint16_t count;
-  std::uint16_t width;
-  std::uint32_t index;
-  std::uint64_t key;
-
-  void Take() {
-    std::memcpy(board, BoardStorage, sizeof board);
-    std::memcpy(moves, MoveList, sizeof moves);
-    count = MoveCount;
-    width = BoardWidth;
-    index = PositionIndex;
-    key = PositionKey;
-  }
+// The position before a command, and the changes a command may make to it.
+struct PositionBefore : PositionSnapshot {
+  void Take() { static_cast<PositionSnapshot&>(*this) = PositionSnapshot::Take(); }
 
   bool SameList(int entries) const {
     return std::memcmp(moves + 1, MoveList + 1, entries * sizeof moves[0]) == 0;
-  }
-
-  bool Unchanged() const {
-    return std::memcmp(board, BoardStorage, sizeof board) == 0 && count == MoveCount &&
-           SameList(count) && width == BoardWidth && index == PositionIndex &&
-           key == PositionKey;
   }
 
   // Board as before except at cell, which held was and now holds code.
@@ -234,11 +214,11 @@ inline std::optional<std::string> FaultOfReply(const CheckingSink& sink, LoopSta
   }
   if (status == LoopStatus::Ended) {
     if (sink.count != 1 || sink.last != ReplyEnd) return "the loop ended without the END reply";
-    if (!before.Unchanged()) return "END changed the position";
+    if (!before.Matches()) return "END changed the position";
     return std::nullopt;
   }
   if (sink.count == 0) {
-    if (!before.Unchanged()) return "a command without a reply changed the position";
+    if (!before.Matches()) return "a command without a reply changed the position";
     return std::nullopt;
   }
   const std::string_view reply = sink.last;
@@ -252,14 +232,14 @@ inline std::optional<std::string> FaultOfReply(const CheckingSink& sink, LoopSta
   }
   bool agrees = playEcho;
   if (reply == ReplyUnknown || reply == ReplyAbout) {
-    agrees = agrees || before.Unchanged();
+    agrees = agrees || before.Matches();
   } else if (reply == ReplyOk) {
     agrees = agrees || MoveCount == 0 || before.LastStoneRemoved();
   } else if (reply.starts_with(ErrorPrefix)) {
     // The stones of a TURN or BOARD stay when the engine cannot answer.
     const bool stonesStay =
         (reply == ErrorNoLegalMove || reply == ErrorBoardFull) && before.OnlyStonesAdded();
-    agrees = agrees || before.Unchanged() || stonesStay;
+    agrees = agrees || before.Matches() || stonesStay;
   }
   if (!agrees) {
     return "the reply \"" + std::string(reply.substr(0, reply.size() - 2)) +

@@ -3,6 +3,7 @@
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "mozek/position/board.h"
 #include "mozek/position/keys.h"
@@ -112,6 +113,29 @@ std::optional<std::string> FindPositionFault() {
     return "PositionKey is " + Hex(PositionKey) + ", the stones give " + Hex(key);
   }
   return std::nullopt;
+}
+
+PositionSnapshot PositionSnapshot::Take() {
+  PositionSnapshot s;
+  std::memcpy(s.board, BoardStorage, sizeof s.board);
+  std::memcpy(s.moves, MoveList, sizeof s.moves);
+  s.count = MoveCount;
+  s.width = BoardWidth;
+  s.index = PositionIndex;
+  s.key = PositionKey;
+  return s;
+}
+
+bool PositionSnapshot::Matches() const {
+  return std::memcmp(board, BoardStorage, sizeof board) == 0 && count == MoveCount &&
+         std::memcmp(moves + 1, MoveList + 1, count * sizeof moves[0]) == 0 &&
+         width == BoardWidth && index == PositionIndex && key == PositionKey;
+}
+
+bool PositionSnapshot::operator==(const PositionSnapshot& other) const {
+  return std::memcmp(board, other.board, sizeof board) == 0 && count == other.count &&
+         std::memcmp(moves + 1, other.moves + 1, count * sizeof moves[0]) == 0 &&
+         width == other.width && index == other.index && key == other.key;
 }
 
 }  // namespace tarvik

@@ -8,8 +8,11 @@
 // and writes nothing, so it can run after every command.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+
+#include "mozek/types.h"
 
 namespace tarvik {
 
@@ -27,5 +30,23 @@ namespace tarvik {
 //   - PositionIndex and PositionKey equal the exclusive-or of the keys of
 //     the listed stones.
 std::optional<std::string> FindPositionFault();
+
+// The position as it stands: all of Board's storage, the listed stones,
+// MoveCount, BoardWidth and the hash values. What a refused command must
+// leave exactly as it was.
+struct PositionSnapshot {
+  std::uint8_t board[BoardStorageSize];
+  std::uint16_t moves[MoveListCapacity + 1];  // entries 1 .. count
+  std::uint16_t count;
+  std::uint16_t width;
+  std::uint32_t index;
+  std::uint64_t key;
+
+  static PositionSnapshot Take();
+  // The position on the board is still the one taken.
+  bool Matches() const;
+  // Same board, same listed stones (entries past count are not compared).
+  bool operator==(const PositionSnapshot& other) const;
+};
 
 }  // namespace tarvik

@@ -5,18 +5,19 @@
 // candidate moves; a parent link leads back from a child to one node that
 // has an edge to it (a position reached by two move orders has two links).
 //
-//            NodePool                      edge store
-//   RootNode ---> [ A ] FirstEdge ---> e1 --EdgeNext--> e2 --> none
-//                  ^  ^                 |                |
-//                  |  |           EdgeChild         EdgeChild
-//                  |  |                 v                v
-//                  |  |               [ B ]            [ C ]
-//                  |  |                 | e3             | e4
-//                  |  |                 v                v
-//                  |  |               [ D ] <------------'   (D reached twice)
-//                  |  |
-//                  |  '-- parent links of B and C name A
-//                  '----- D: FirstParent -> link(B) --ParentNext--> link(C)
+//   RootNode
+//      |
+//      v      FirstEdge        EdgeNext
+//    [ A ] -------------> e1 -----------> e2 ---> none
+//                          | EdgeChild     | EdgeChild
+//                          v               v
+//                        [ B ]           [ C ]
+//                          | e3            | e4
+//                          v               v
+//                        [ D ] <-----------'     one position, two move orders
+//
+//   parent chains (from FirstParent along ParentNext, one link per edge):
+//     A (the root): none     B: A     C: A     D: B, then C
 //
 // Child i of a node (in edge-list order) belongs to its Candidates entry i.
 // Parent chains are only appended to during a search; they let the update
@@ -27,17 +28,20 @@
 // stones when it starts. The re-rooting walk stamps every node and edge
 // still reachable from the new root with B; allocation hands out only nodes
 // stamped below B and edges not stamped B, so everything the walk did not
-// reach becomes free without being touched. A fresh start clears all
-// stamps. Parent links are discarded at every search start and rebuilt by
-// the walk for the reachable part.
+// reach becomes free without being touched. Nodes made during a search keep
+// their older stamps: the cap on a search's nodes protects them, since the
+// cursor never comes round the whole pool within one search. A fresh start
+// clears all stamps. Parent links are discarded at every search start and
+// rebuilt by the walk for the reachable part.
 //
 // Rules of the engine beyond the plain store:
 //   - New edges are stamped with B when handed out, so the edge cursor can
 //     never hand out an edge of the current search again, however many
 //     edges the search makes.
 //   - The search stops before the parent-link store is full (each iteration
-//     takes one link); every edge made therefore has its link, and the
-//     edges reachable at the next search never outnumber the store.
+//     takes one link). Every edge made therefore has its link, so the walk
+//     of the next search, which takes one link per edge it keeps, never runs
+//     out of links either.
 //   - The update queue is a ring of 65,536 entries. A push of a node that is
 //     already waiting is dropped: the node will be recomputed anyway, after
 //     every push made so far, and the numbers of a pass do not depend on the

@@ -146,11 +146,14 @@ void RunIteration() {
     SearchBudget = 0;
     return;
   }
+  // The new position's table slot is fetched while the edge is made.
+  PlaceSearchStone(static_cast<std::uint8_t>(parent.Mover), parent.Candidates[parent.BestIndex]);
+  __builtin_prefetch(&TransStamp[PositionIndex]);
+  __builtin_prefetch(&TransNode[PositionIndex]);
   StartUpdates(x);
   if (parent.Expanded == 0) PushPenalisingParents(x);
   ++parent.Expanded;
   const std::uint32_t edge = AllocateEdge(Base, x);
-  PlaceSearchStone(static_cast<std::uint8_t>(parent.Mover), parent.Candidates[parent.BestIndex]);
   const TransPlace place = LookupPosition(PositionIndex, PositionKey, Stamp);
   if (!IsNoNode(place.node)) {
     EdgeChild[edge] = place.node;
@@ -222,10 +225,10 @@ void InitialiseNode(std::uint32_t index) {
 
 bool RecomputeNode(std::uint32_t index) {
   SearchNode& node = NodePool[index];
-  const std::uint32_t oldProof = node.ProofNumber;
-  const std::uint32_t oldDisproof = node.DisproofNumber;
   std::uint32_t disproof = static_cast<std::uint32_t>(node.CandidateCount - node.Expanded);
   std::uint32_t proof = 0xFFFFFFFF;
+  std::uint16_t bestIndex = node.BestIndex;
+  std::uint32_t bestChild = node.BestChild;
   const std::uint32_t penalty = node.Expanded > node.ThreatCount ? QuietFlag : 0;
   unsigned i = 1;
   for (std::uint32_t e = node.FirstEdge; e != NoEdge; e = EdgeNext[e], ++i) {
@@ -236,21 +239,24 @@ bool RecomputeNode(std::uint32_t index) {
     if (child.Expanded == 0 && v != 0) v |= penalty;
     if (v < proof) {
       proof = v;
-      node.BestIndex = static_cast<std::uint16_t>(i);
-      node.BestChild = childIndex;
+      bestIndex = static_cast<std::uint16_t>(i);
+      bestChild = childIndex;
     }
   }
   if (node.Expanded < node.CandidateCount) {
     const std::uint32_t v = node.Expanded >= node.ThreatCount ? QuietOne : 1;
     if (v < proof) {
       proof = v;
-      node.BestIndex = static_cast<std::uint16_t>(node.Expanded + 1);
+      bestIndex = static_cast<std::uint16_t>(node.Expanded + 1);
     }
   }
+  node.BestIndex = bestIndex;
+  node.BestChild = bestChild;
   if (IsInfinite(proof) && !IsInfinite(disproof) && disproof != 0) FollowUnsettledChild(node);
+  const bool changed = proof != node.ProofNumber || disproof != node.DisproofNumber;
   node.ProofNumber = proof;
   node.DisproofNumber = disproof;
-  return proof != oldProof || disproof != oldDisproof;
+  return changed;
 }
 
 void RunUpdates() {
@@ -288,6 +294,7 @@ std::uint16_t ChooseMove(std::uint32_t index) {
 }
 
 MovePair Think() {
+  if (BoardWidth == 0) return {0, 0};  // no board before the first START
   if (MoveCount < 2) {
     SearchBudget = 1;
     TimeLimit = 0;

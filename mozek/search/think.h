@@ -8,7 +8,7 @@
 // follows the best children from the root, expands one node by its next
 // candidate and carries the changed numbers up through all parents.
 //
-// Rules of the engine where the numbers alone would mislead the descent:
+// Rules of the engine beyond the plain algorithm:
 //   - A child whose DisproofNumber is 0 (its Mover has lost) gives its
 //     parent 0, never the quiet penalty: the parent is proved the moment one
 //     of its moves wins. So no number is ever a flag over a zero count, a
@@ -20,6 +20,10 @@
 //     both ways, make one) follows the child with the smallest non-zero
 //     ProofNumber: that is where its disproof can still progress, and never
 //     a decided node.
+//   - A parent that has tried a quiet move sees a childless child through
+//     the quiet penalty; when that child gets its first child, the parent
+//     is recomputed even if the child's own numbers stay the same, so every
+//     node's numbers always follow from its children.
 //   - Sums saturate below the flag bits (numbers.h).
 //   - The search stops before the parent-link store runs full.
 //   - A search on the same stones as the one that built the graph starts
@@ -43,7 +47,8 @@ struct MovePair {
 
 // Searches the position on the board and gives the empty cell the engine
 // plays. Leaves Board, MoveList, MoveCount and the hash keys as it found them.
-// Gives (0, 0), never an inside cell, when the board has no empty cell.
+// Gives (0, 0), never an inside cell, when the board has no empty cell, and
+// before the first START (when there is no board at all).
 MovePair Think();
 
 // The iteration cap: the nodes a walk reached and the nodes a search makes

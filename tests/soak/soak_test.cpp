@@ -11,10 +11,39 @@
 namespace tarvik {
 namespace {
 
+// Games with a turn limit of 100 ms (a thinking budget of 10 ms). The first
+// move of each process also builds the engine's pattern tables, which gets
+// 200 ms more.
+SoakGameSettings QuickGame(std::uint64_t seed, int size, SoakOpponent opponent) {
+  SoakGameSettings settings;
+  settings.seed = seed;
+  settings.size = size;
+  settings.opponent = opponent;
+  settings.timeoutTurn = 100;
+  settings.timeoutMatch = 20000;
+  settings.startupAllowance = 200;
+  return settings;
+}
+
+// The events that games brought, added up.
+struct EventTally {
+  int takeBacks = 0, restarts = 0, newProcesses = 0, startsAgain = 0;
+  void Add(const SoakGameResult& result) {
+    takeBacks += result.takeBacks;
+    restarts += result.restarts;
+    newProcesses += result.newProcesses;
+    startsAgain += result.startsAgain;
+  }
+  void ExpectEach() const {
+    EXPECT_GT(takeBacks, 0);
+    EXPECT_GT(restarts, 0);
+    EXPECT_GT(newProcesses, 0);
+    EXPECT_GT(startsAgain, 0);
+  }
+};
+
 // A handful of games on every size against both opponents, with take-backs,
-// restarts and BOARD resumptions far more often than in the long run. The
-// turn limit is 100 ms (a thinking budget of 10 ms); the first move of each
-// process also builds the pattern tables, which gets 200 ms more.
+// restarts and BOARD resumptions far more often than in the long run.
 TEST(SoakGames, WholeGamesOnEverySizeAgainstBothOpponents) {
   const struct {
     std::uint64_t seed;
@@ -27,18 +56,13 @@ TEST(SoakGames, WholeGamesOnEverySizeAgainstBothOpponents) {
       {15, 15, SoakOpponent::Random, 0}, {16, 15, SoakOpponent::Engine, 40},
       {17, 20, SoakOpponent::Random, 0}, {18, 20, SoakOpponent::Engine, 40},
   };
-  SoakGameResult total;
+  EventTally events;
   for (const auto& game : games) {
-    SoakGameSettings settings;
-    settings.seed = game.seed;
-    settings.size = game.size;
-    settings.opponent = game.opponent;
+    SoakGameSettings settings = QuickGame(game.seed, game.size, game.opponent);
     settings.moveLimit = game.moveLimit;
-    settings.timeoutTurn = 100;
-    settings.timeoutMatch = 20000;
-    settings.startupAllowance = 200;
     settings.rates = {80, 60, 60, 60};
-    settings.enginePath = TARVIK_ENGINE_PATH;
+    // The engine path stays empty: the engine built beside the tests
+    // (TARVIK_ENGINE_PATH), or the one that TARVIK_ENGINE names.
     const SoakGameResult result = PlaySoakGame(settings);
     SCOPED_TRACE(result.record);
     ASSERT_EQ(result.failure, "");
@@ -49,16 +73,10 @@ TEST(SoakGames, WholeGamesOnEverySizeAgainstBothOpponents) {
     }
     EXPECT_GT(result.engineMoves, 0);
     EXPECT_LE(result.slowestReply, result.slowestLimit);
-    total.takeBacks += result.takeBacks;
-    total.restarts += result.restarts;
-    total.newProcesses += result.newProcesses;
-    total.startsAgain += result.startsAgain;
+    events.Add(result);
   }
   // The seeds above bring every event at least once.
-  EXPECT_GT(total.takeBacks, 0);
-  EXPECT_GT(total.restarts, 0);
-  EXPECT_GT(total.newProcesses, 0);
-  EXPECT_GT(total.startsAgain, 0);
+  events.ExpectEach();
 }
 
 // A stand-in engine in awk: it plays the first empty cell in row order, and
@@ -132,13 +150,7 @@ std::string WriteStandIn(const std::string& name, const std::string& fault, cons
 }
 
 SoakGameSettings StandInGame(const std::string& enginePath, std::uint64_t seed, SoakOpponent opponent) {
-  SoakGameSettings settings;
-  settings.seed = seed;
-  settings.size = 10;
-  settings.opponent = opponent;
-  settings.timeoutTurn = 100;
-  settings.timeoutMatch = 20000;
-  settings.startupAllowance = 200;
+  SoakGameSettings settings = QuickGame(seed, 10, opponent);
   settings.enginePath = enginePath;
   return settings;
 }
@@ -161,7 +173,7 @@ std::string WithoutTimes(const std::string& record) {
 // its own board through take-backs, restarts and resumptions.
 TEST(SoakReferee, ASeedGivesTheSameGameAndKeepsTheEngineInStep) {
   const std::string engine = WriteStandIn("sound", "", "0");
-  SoakGameResult total;
+  EventTally events;
   for (const SoakOpponent opponent : {SoakOpponent::Random, SoakOpponent::Engine}) {
     for (const std::uint64_t seed : {1, 2, 3}) {
       SoakGameSettings settings = StandInGame(engine, seed, opponent);
@@ -174,16 +186,10 @@ TEST(SoakReferee, ASeedGivesTheSameGameAndKeepsTheEngineInStep) {
       EXPECT_EQ(first.moves, second.moves);
       settings.seed += 100;
       EXPECT_NE(WithoutTimes(PlaySoakGame(settings).record), WithoutTimes(first.record));
-      total.takeBacks += first.takeBacks;
-      total.restarts += first.restarts;
-      total.newProcesses += first.newProcesses;
-      total.startsAgain += first.startsAgain;
+      events.Add(first);
     }
   }
-  EXPECT_GT(total.takeBacks, 0);
-  EXPECT_GT(total.restarts, 0);
-  EXPECT_GT(total.newProcesses, 0);
-  EXPECT_GT(total.startsAgain, 0);
+  events.ExpectEach();
 }
 
 // Each fault of the stand-in fails the game, with the seed, what went wrong,

@@ -185,6 +185,7 @@ class SoakGame {
       if (IsEngine(seat) && !StartProcess(seat)) return Finish();
     }
     NewGame();
+    firstBegan_ = toMove_;
     for (;;) {
       const TurnDraws draws{events_.Below(1000), events_.Below(1000), events_.Below(1000),
                             events_.Below(1000)};
@@ -358,8 +359,8 @@ class SoakGame {
       seats_[seat].timeLeft = settings_.timeoutMatch;
     }
     ++result_.restarts;
-    Note("[restart]");
     NewGame();
+    Note(std::string("[restart, ") + SeatLetter(toMove_) + " begins]");
     return true;
   }
 
@@ -508,7 +509,7 @@ class SoakGame {
   }
 
   SoakGameResult Finish() {
-    const std::string moves = std::string(1, SeatLetter(result_.beganSeat)) + " began:" + record_;
+    const std::string moves = std::string(1, SeatLetter(firstBegan_)) + " began:" + record_;
     result_.record = Header() + ", " + moves;
     if (!result_.failure.empty()) {
       result_.outcome = SoakOutcome::Failed;
@@ -526,6 +527,7 @@ class SoakGame {
   Referee referee_;
   EngineSeat seats_[3];
   int toMove_ = 1;
+  int firstBegan_ = 1;
   int failingSeat_ = 1;
   SoakGameResult result_;
   std::string record_;

@@ -10,6 +10,7 @@
 #include "mozek/game.h"
 #include "mozek/position/board.h"
 #include "mozek/position/keys.h"
+#include "mozek/search/think.h"
 #include "mozek/search/transposition.h"
 #include "search_support.h"
 
@@ -239,14 +240,16 @@ TEST(SearchStore, ResetGameClearsRootStampsAndQueue) {
 }
 
 // In a process that has not played yet, the root is none: a search asked for
-// before any START would start fresh instead of following node 0.
+// before any START does not follow node 0 of an empty pool. With no board it
+// gives no cell at all.
 TEST(SearchStoreDeathTest, RootIsNoneAtProcessStart) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
         const bool none = IsNoNode(RootNode);
         FollowMove(CellOwn, 10);
-        std::exit(none && IsNoNode(RootNode) ? 0 : 1);
+        const MovePair move = Think();
+        std::exit(none && IsNoNode(RootNode) && move.column == 0 && move.row == 0 ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
 }

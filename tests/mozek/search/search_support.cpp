@@ -1,5 +1,7 @@
 #include "search_support.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <map>
 
@@ -13,15 +15,33 @@
 
 namespace tarvik::testing {
 
+namespace {
+
+std::uint64_t FrozenClock() { return 0; }
+
+// Every test ends with the search's seams as a real game has them, so that
+// tests of other modules that search see the default behaviour.
+class RestoreSearchSeams : public ::testing::EmptyTestEventListener {
+  void OnTestEnd(const ::testing::TestInfo&) override {
+    SearchNodeLimit = NodeCap;
+    SearchClock = NowMilliseconds;
+  }
+};
+
+const bool Registered = [] {
+  ::testing::UnitTest::GetInstance()->listeners().Append(new RestoreSearchSeams);
+  return true;
+}();
+
+}  // namespace
+
 void NewGame(int size) {
+  (void)Registered;
   InitHashKeys();
   ResetMatchSettings();
   StartGame(static_cast<std::uint16_t>(size + 2));
-  TimeoutTurn = 0xFFFFFFFF;
-  TimeLeft = 0xFFFFFFFF;
-  TimeoutMatch = 0xFFFFFFFF;
   SearchNodeLimit = NodeCap;
-  SearchClock = NowMilliseconds;
+  SearchClock = FrozenClock;
 }
 
 std::uint32_t MakeNode(std::uint16_t base, std::uint16_t mover, std::uint64_t key,

@@ -6,7 +6,6 @@
 #include <set>
 #include <vector>
 
-#include "bcrt/clock.h"
 #include "mozek/game.h"
 #include "mozek/position/board.h"
 #include "mozek/position/keys.h"
@@ -97,7 +96,9 @@ TEST(ThinkOpening, FirstMoveAndReplyToOneStoneNeedNoTimeBudget) {
     NewGame(c.size);
     PlaceStones(c.stones);
     const PositionImage before;
-    EXPECT_EQ(Think(), c.move) << c.size;
+    const MovePair move = Think();
+    EXPECT_EQ(move, c.move) << c.size;
+    EXPECT_EQ(CellOf(move), NodePool[0].Candidates[1]) << "the root's first candidate";
     EXPECT_EQ(FreshGame, 1) << "TimeBudget was not called";
     EXPECT_EQ(IterationCount, 1u) << "only the root is initialised";
     EXPECT_EQ(RootNode, 0u);
@@ -225,6 +226,43 @@ TEST(ThinkRoot, AWinBehindAQuietForcedBlockIsRecognised) {
   EXPECT_EQ(NodeCursor, cursor);
 }
 
+// A parent that has tried a quiet move penalises a child without children.
+// Once the child gets a child the penalty goes, even when the child's own
+// numbers stay the same: the parent must be recomputed all the same.
+TEST(ThinkSearch, FirstChildLiftsThePenaltyAtTheParent) {
+  NewGame(15);
+  PlaceStones(MiddleGame);
+  SearchNodeLimit = 10;
+  Think();  // a graph of an earlier search, on fewer stones
+  PlaceStones({{3, 3, 1}, {12, 12, 2}});
+  const std::uint16_t base = MoveCount;
+  const std::uint16_t cell = 8 * 17 + 5;  // X then has six threat moves
+  const std::uint32_t r = MakeNode(base, CellOwn, PositionKey, PositionIndex);
+  // X, the position after the engine's stone on cell, initialised for real.
+  Board[cell] = CellOwn;
+  MoveList[++MoveCount] = cell;
+  ToggleStoneKeys(CellOwn, cell);
+  const std::uint32_t x = MakeNode(base, CellOther, PositionKey, PositionIndex);
+  InitialiseNode(x);
+  ToggleStoneKeys(CellOwn, cell);
+  Board[cell] = CellEmpty;
+  --MoveCount;
+  ParentCount = 0;
+  MakeEdge(base, r, x, cell, true);
+  NodePool[r].ThreatCount = 0;  // the move to X was quiet: R penalises X
+  RecomputeNode(r);
+  ASSERT_EQ(NodePool[r].ProofNumber, NodePool[x].DisproofNumber | QuietFlag);
+  const std::uint32_t proof = NodePool[x].ProofNumber, disproof = NodePool[x].DisproofNumber;
+  RootNode = r;
+  SearchNodeLimit = 3;  // the walk's two nodes and one new one: X is expanded once
+  Think();
+  ASSERT_EQ(NodePool[x].Expanded, 1);
+  EXPECT_EQ(NodePool[x].ProofNumber, proof) << "X's numbers did not change...";
+  EXPECT_EQ(NodePool[x].DisproofNumber, disproof);
+  EXPECT_EQ(NodePool[r].ProofNumber, disproof) << "...yet R sees X without the penalty";
+  EXPECT_EQ(CheckGraph(r, true), "");
+}
+
 TEST(ThinkSearch, LeavesThePositionAsItFoundIt) {
   for (int limit : {2, 37, 3000}) {
     NewGame(15);
@@ -239,6 +277,45 @@ TEST(ThinkSearch, LeavesThePositionAsItFoundIt) {
     EXPECT_EQ(RootNode, 0u);
     EXPECT_EQ(CheckGraph(0, true), "") << limit;
   }
+}
+
+// The graph is carried only when the game followed it since the search that
+// built it; otherwise the next search starts fresh at node 0.
+TEST(ThinkSearch, StartsFreshUnlessTheGameFollowedTheGraph) {
+  NewGame(15);
+  PlaceStones(MiddleGame);
+  SearchNodeLimit = 500;
+  const MovePair first = Think();
+  EXPECT_EQ(Think(), first) << "the same stones again: a fresh search, the same answer";
+  EXPECT_EQ(RootNode, 0u);
+  EXPECT_EQ(IterationCount, 500u);
+  EXPECT_EQ(CheckGraph(0, true), "");
+
+  const std::uint32_t child = ChildFor(0, CellOf(first));
+  ASSERT_FALSE(IsNoNode(child));
+  ASSERT_GE(NodePool[child].Expanded, 1);
+  const std::uint16_t reply = NodePool[child].Candidates[1];
+  const auto replyStone = [&] {
+    PlaceStone(static_cast<std::uint16_t>(reply % BoardWidth), static_cast<std::uint16_t>(reply / BoardWidth),
+               CellOther);
+  };
+  PlaceStone(first.column, first.row, CellOwn);
+  replyStone();
+  ASSERT_FALSE(IsNoNode(RootNode)) << "followed two plies down";
+  TakeBack();
+  EXPECT_TRUE(IsNoNode(RootNode));
+  Think();
+  EXPECT_EQ(RootNode, 0u) << "after a take-back";
+
+  TakeBack();  // back to the middle game
+  EXPECT_EQ(Think(), first);
+  PlaceStone(first.column, first.row, CellOwn);
+  ASSERT_FALSE(IsNoNode(RootNode));
+  PlaceStone(1, 1, CellOther);  // no child made for this stone
+  EXPECT_TRUE(IsNoNode(RootNode));
+  Think();
+  EXPECT_EQ(RootNode, 0u) << "after a stone the graph did not hold";
+  SearchNodeLimit = NodeCap;
 }
 
 TEST(ThinkSearch, TranspositionsAreLinkedNotEvaluated) {
@@ -295,7 +372,6 @@ TEST(ThinkChecks, ClockIsReadAt200MoreThanMultiplesOf2048) {
   Think();
   EXPECT_EQ(IterationCount, 200u);
   EXPECT_EQ(SearchBudget, 0u);
-  SearchClock = NowMilliseconds;
 }
 
 TEST(ThinkChecks, KeptGraphCountsOnFromTheWalk) {
@@ -326,7 +402,6 @@ TEST(ThinkChecks, KeptGraphCountsOnFromTheWalk) {
   SearchClock = RecordingClock;
   SearchNodeLimit = walk + 4200;
   Think();
-  SearchClock = NowMilliseconds;
   EXPECT_EQ(RootNode, kept);
   std::set<std::uint32_t> expected{0};
   for (std::uint32_t count = 200; count <= walk + 4200; count += 2048) {
@@ -336,7 +411,7 @@ TEST(ThinkChecks, KeptGraphCountsOnFromTheWalk) {
   EXPECT_EQ(CheckGraph(kept, true), "");
 }
 
-TEST(ThinkChecks, KeptGraphFillingThePoolRunsNoIteration) {
+TEST(ThinkLimits, KeptGraphFillingThePoolRunsNoIteration) {
   NewGame(15);
   PlaceStones(MiddleGame);
   SearchNodeLimit = 10;
@@ -365,6 +440,47 @@ TEST(ThinkChecks, KeptGraphFillingThePoolRunsNoIteration) {
   EXPECT_EQ(CellOf(Think()), 13 * 17 + 3);
   EXPECT_EQ(IterationCount, NodeCap);
   EXPECT_EQ(NodePool[root].Expanded, 2);
+}
+
+// A kept graph whose edges take every parent link but one or none: the
+// search makes one more edge, or none, and never writes past the store.
+TEST(ThinkLimits, SearchEndsWhenTheParentLinksRunOut) {
+  for (std::uint32_t spare : {0u, 1u}) {
+    NewGame(15);
+    PlaceStones(MiddleGame);
+    SearchNodeLimit = 10;
+    Think();
+    SearchNodeLimit = NodeCap;
+    PlaceStones({{3, 3, 1}, {12, 12, 2}});
+    const std::uint16_t base = MoveCount;
+    // R -> A, R -> n1; n(i) -> n(i+1) and n(i) -> n(i+2): 2m - 1 edges.
+    constexpr std::uint32_t m = (ParentLinkCapacity + 1) / 2;
+    const std::uint32_t root = MakeNode(base, CellOwn, PositionKey, PositionIndex);
+    const std::uint32_t a = MakeNode(base, CellOther, 2, 2);
+    std::vector<std::uint32_t> chain(m + 1);
+    for (std::uint32_t i = 1; i <= m; ++i) chain[i] = MakeNode(base, i % 2 ? CellOther : CellOwn, 10 + i, 10 + i);
+    ParentCount = 0;
+    MakeEdge(base, root, a, 13 * 17 + 2, true);
+    MakeEdge(base, root, chain[1], 13 * 17 + 3, true);
+    for (std::uint32_t i = 1; i < m; ++i) {
+      MakeEdge(base, chain[i], chain[i + 1], 1, true);
+      if (i + 2 <= m && !(spare == 1 && i == 1)) MakeEdge(base, chain[i], chain[i + 2], 2, false);
+    }
+    ASSERT_EQ(ParentCount, ParentLinkCapacity - spare);
+    SearchNode& r = NodePool[root];
+    r.CandidateCount = 3;
+    r.Candidates[3] = 13 * 17 + 4;  // not tried yet
+    r.BestIndex = 3;
+    r.ProofNumber = 1;
+    r.DisproofNumber = 5;
+    NodePool[a].ProofNumber = 4;
+    RootNode = root;
+    const MovePair move = Think();
+    EXPECT_EQ(ParentCount, ParentLinkCapacity) << spare;
+    EXPECT_EQ(IterationCount, m + 2 + spare) << spare;
+    EXPECT_EQ(r.Expanded, 2 + spare) << spare;
+    EXPECT_TRUE(IsInsideCell(move.column, move.row));
+  }
 }
 
 }  // namespace
