@@ -33,12 +33,12 @@ enum class SoakOpponent : std::uint8_t {
   Engine,  // a second engine process
 };
 
-// Chances per move request, in thousandths.
+// Chances per turn, in thousandths.
 struct SoakEventRates {
-  int takeBack = 15;       // after an engine's move: TAKEBACK of it and the move before
-  int restart = 5;         // after a move: RESTART (at most once a game)
-  int newProcess = 10;     // the engine is ended, started again and given BOARD
-  int startAgain = 10;     // START n again on the same process, then BOARD
+  int takeBack = 15;    // after an engine's move: TAKEBACK of it and of the move before
+  int restart = 5;      // after a move: RESTART (at most once a game)
+  int newProcess = 10;  // before an engine's move: END, a new process, START and BOARD
+  int startAgain = 10;  // before an engine's move: START n again, then BOARD
 };
 
 struct SoakGameSettings {
@@ -91,8 +91,9 @@ class SoakRandom {
  public:
   explicit SoakRandom(std::uint64_t seed) : state_(seed) {}
   std::uint64_t Next();
-  int Below(int bound);             // 0 .. bound-1
-  bool Chance(int thousandths);     // true with the chance thousandths/1000
+  int Below(int bound);          // 0 .. bound-1
+  bool Chance(int thousandths);  // true with the chance thousandths/1000
+
  private:
   std::uint64_t state_;
 };

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <random>
+#include <utility>
 
 #include "dyno/pattern_tables.h"
 #include "mozek/game.h"
@@ -239,6 +242,9 @@ TEST_F(ThreatMapWorked, StonesPlacedAndTakenBackReevaluateNoLine) {
   TakeBack();
   TakeBack();
   TakeBack();
+  EXPECT_EQ(RefreshCountingLines(), 0u);
+  TakeBack();  // the blocker off and on again
+  Place({{3, 8}}, CellOther);
   EXPECT_EQ(RefreshCountingLines(), 0u);
 
   EXPECT_EQ(std::memcmp(score1, CellScore1, sizeof score1), 0);

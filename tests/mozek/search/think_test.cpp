@@ -57,6 +57,21 @@ std::uint32_t ChildFor(std::uint32_t node, std::uint16_t cell) {
 
 std::uint16_t CellOf(MovePair m) { return static_cast<std::uint16_t>(m.row * BoardWidth + m.column); }
 
+// The middle game after a small search, then two more stones, the engine to
+// move: a graph built by hand for this position and set as RootNode is
+// carried by the next search (its base count is above the earlier one's).
+// Gives the base count.
+std::uint16_t HandBuiltGraphPosition() {
+  NewGame(15);
+  PlaceStones(MiddleGame);
+  SearchNodeLimit = 10;
+  Think();
+  SearchNodeLimit = NodeCap;
+  PlaceStones({{3, 3, 1}, {12, 12, 2}});
+  EXPECT_TRUE(IsNoNode(RootNode));
+  return MoveCount;
+}
+
 // The position as Think must leave it (the stone list is entries 1 ..
 // MoveCount; the search uses the entries above as its path).
 struct PositionImage {
@@ -184,14 +199,7 @@ TEST(ThinkRoot, ProvedWinIsCarriedToTheNextSearch) {
 //
 //   R (engine) --m--> M (opponent) --n--> N (engine, block is quiet) --k--> K (lost)
 TEST(ThinkRoot, AWinBehindAQuietForcedBlockIsRecognised) {
-  NewGame(15);
-  PlaceStones(MiddleGame);
-  SearchNodeLimit = 50;
-  Think();  // a graph of an earlier search, on fewer stones
-  SearchNodeLimit = NodeCap;
-  PlaceStones({{3, 3, 1}, {12, 12, 2}});
-  ASSERT_TRUE(IsNoNode(RootNode));
-  const std::uint16_t base = MoveCount;
+  const std::uint16_t base = HandBuiltGraphPosition();
   const std::uint16_t m = 13 * 17 + 3, n = 13 * 17 + 4, k = 13 * 17 + 5;
   const std::uint32_t r = MakeNode(base, CellOwn, PositionKey, PositionIndex);
   ToggleStoneKeys(CellOwn, m);
@@ -230,12 +238,7 @@ TEST(ThinkRoot, AWinBehindAQuietForcedBlockIsRecognised) {
 // Once the child gets a child the penalty goes, even when the child's own
 // numbers stay the same: the parent must be recomputed all the same.
 TEST(ThinkSearch, FirstChildLiftsThePenaltyAtTheParent) {
-  NewGame(15);
-  PlaceStones(MiddleGame);
-  SearchNodeLimit = 10;
-  Think();  // a graph of an earlier search, on fewer stones
-  PlaceStones({{3, 3, 1}, {12, 12, 2}});
-  const std::uint16_t base = MoveCount;
+  const std::uint16_t base = HandBuiltGraphPosition();
   const std::uint16_t cell = 8 * 17 + 5;  // X then has six threat moves
   const std::uint32_t r = MakeNode(base, CellOwn, PositionKey, PositionIndex);
   // X, the position after the engine's stone on cell, initialised for real.
@@ -412,13 +415,7 @@ TEST(ThinkChecks, KeptGraphCountsOnFromTheWalk) {
 }
 
 TEST(ThinkLimits, KeptGraphFillingThePoolRunsNoIteration) {
-  NewGame(15);
-  PlaceStones(MiddleGame);
-  SearchNodeLimit = 10;
-  Think();
-  SearchNodeLimit = NodeCap;
-  PlaceStones({{3, 3, 1}, {12, 12, 2}});
-  const std::uint16_t base = MoveCount;
+  const std::uint16_t base = HandBuiltGraphPosition();
   // A root with two children, the second leading to a long chain: NodeCap
   // nodes in all.
   const std::uint32_t root = MakeNode(base, CellOwn, 1, 1);
@@ -446,13 +443,7 @@ TEST(ThinkLimits, KeptGraphFillingThePoolRunsNoIteration) {
 // search makes one more edge, or none, and never writes past the store.
 TEST(ThinkLimits, SearchEndsWhenTheParentLinksRunOut) {
   for (std::uint32_t spare : {0u, 1u}) {
-    NewGame(15);
-    PlaceStones(MiddleGame);
-    SearchNodeLimit = 10;
-    Think();
-    SearchNodeLimit = NodeCap;
-    PlaceStones({{3, 3, 1}, {12, 12, 2}});
-    const std::uint16_t base = MoveCount;
+    const std::uint16_t base = HandBuiltGraphPosition();
     // R -> A, R -> n1; n(i) -> n(i+1) and n(i) -> n(i+2): 2m - 1 edges.
     constexpr std::uint32_t m = (ParentLinkCapacity + 1) / 2;
     const std::uint32_t root = MakeNode(base, CellOwn, PositionKey, PositionIndex);
