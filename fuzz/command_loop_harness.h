@@ -81,9 +81,9 @@ inline MovePair StandInMove() {
   ++ChooserCalls;
   const int n = BoardSize();
   if (n == 0 || MoveCount >= n * n) {
-    if (!ChooserFault) ChooserFault = "a move was asked for with no empty cell (" +
-                                      std::to_string(MoveCount) + " stones, size " +
-                                      std::to_string(n) + ")";
+    if (!ChooserFault)
+      ChooserFault = "a move was asked for with no empty cell (" + std::to_string(MoveCount) +
+                     " stones, size " + std::to_string(n) + ")";
     return {0, 0};
   }
   if (const auto fault = FindPositionFault(); fault && !ChooserFault) {

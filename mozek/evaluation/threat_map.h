@@ -39,7 +39,7 @@ extern std::uint8_t DiagonalDirty[45];
 extern std::uint32_t EvaluatedLineCount;
 
 // Brings the map up to date with Board (building the pattern tables first
-// at the first call of the process).
+// at the first call of the process). Trusts that a game has been started.
 void RefreshEvaluation();
 
 // Re-evaluates every cell of one line from first to last (inside cells) with

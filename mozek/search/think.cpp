@@ -18,6 +18,7 @@ std::uint32_t SearchBudget;
 std::uint32_t SearchNodeLimit = NodeCap;
 std::uint64_t (*SearchClock)() = NowMilliseconds;
 std::uint32_t IterationCount;
+std::uint32_t SearchIterations;
 
 namespace {
 
@@ -27,6 +28,7 @@ std::uint16_t Stamp;         // Base * 128
 std::uint32_t TimeLimit;     // ms; 0 when no budget is computed
 std::uint64_t StartTime;
 std::uint16_t GraphBase;     // base count of the search that built the graph
+std::uint32_t UncheckedIterations;  // iterations since the clock was last read
 
 // First numbers of a node, by what its candidate sources and the threat
 // filter made of it.
@@ -88,12 +90,22 @@ bool MayContinue() {
          ParentCount < ParentLinkCapacity;
 }
 
+bool TimeIsUp() { return SearchClock() - StartTime >= TimeLimit; }
+
 // The time check, then the single-move check; only while the root has fewer
-// than two candidates, or once in 2048 node initialisations.
+// than two candidates, or once in 2048 node initialisations. Between those,
+// the time check alone once in ClockIterations iterations.
 void RunChecks() {
   const SearchNode& root = NodePool[RootNode];
-  if (root.CandidateCount >= 2 && (IterationCount & 0x7FF) != 200) return;
-  if (SearchClock() - StartTime >= TimeLimit) {
+  if (root.CandidateCount >= 2 && (IterationCount & 0x7FF) != 200) {
+    if (++UncheckedIterations >= ClockIterations) {
+      UncheckedIterations = 0;
+      if (TimeIsUp()) SearchBudget = 0;
+    }
+    return;
+  }
+  UncheckedIterations = 0;
+  if (TimeIsUp()) {
     SearchBudget = 0;
     return;
   }
@@ -132,6 +144,7 @@ bool IsExpandable(const SearchNode& node) {
 
 void RunIteration() {
   --SearchBudget;
+  ++SearchIterations;
   TakeSearchStonesOff();
   std::uint32_t x = RootNode;
   for (;;) {
@@ -305,6 +318,8 @@ MovePair Think() {
   Base = MoveCount;
   Stamp = static_cast<std::uint16_t>(Base * 128);
   IterationCount = 0;
+  SearchIterations = 0;
+  UncheckedIterations = 0;
   StartTime = SearchClock();
   ParentCount = 0;
   BeginSearch();

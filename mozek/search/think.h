@@ -65,6 +65,17 @@ extern std::uint64_t (*SearchClock)();
 // starting from the walk's count.
 extern std::uint32_t IterationCount;
 
+// Iterations of the running (or the last) search, each a descent and one
+// expansion, whether it made a node or linked a known one.
+extern std::uint32_t SearchIterations;
+
+// Iterations that only link a position already in the table make no node,
+// and on a crowded board they can outnumber new nodes by ten to one. So,
+// beside the checks at node counts, the time check alone runs once in this
+// many iterations of any kind: a search never runs more than that many
+// iterations, or 2048 node initialisations, past its last look at the clock.
+constexpr std::uint32_t ClockIterations = 256;
+
 // The steps of a search, each on the module-level store; Think composes them.
 // Node initialisation of a node whose position is on the board: candidates,
 // filter and first numbers.

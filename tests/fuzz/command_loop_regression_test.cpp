@@ -68,7 +68,10 @@ TEST_F(CommandLoopFuzzInputs, OnlyLinesOfAtMost90CharactersEndedByCrLfPass) {
       {"O\rK\r\n", false},
       {"OK\r\n\r\n", false},
       {"OK\r\nUNKNOWN\r\n", false},
-      {std::string("5,\0" "6\r\n", 6), true},  // a NUL byte is not a line break
+      {std::string("5,\0"
+                   "6\r\n",
+                   6),
+       true},  // a NUL byte is not a line break
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.reply);
@@ -117,7 +120,7 @@ TEST_F(ReplyCheck, AMoveReplyNamesTheEngineStonePlacedLast) {
   PlaceStone(5, 4, CellOwn);
   EXPECT_EQ(Check("4,3\r\n"), std::nullopt);
   EXPECT_NE(Check("3,4\r\n"), std::nullopt);
-  EXPECT_NE(Check("2,1\r\n"), std::nullopt);  // the opponent's stone
+  EXPECT_NE(Check("2,1\r\n"), std::nullopt);   // the opponent's stone
   EXPECT_NE(Check("4,3,\r\n"), std::nullopt);  // not a move: must be a PLAY echo
   EXPECT_NE(Check("4,15\r\n"), std::nullopt);  // outside the board
 }

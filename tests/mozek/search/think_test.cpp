@@ -346,35 +346,91 @@ TEST(ThinkSearch, TranspositionsAreLinkedNotEvaluated) {
   EXPECT_EQ(CheckGraph(0, true), "");
 }
 
-// A clock that records the iteration count at every reading.
+// A clock that records the node count and the iteration at every reading.
 std::vector<std::uint32_t> ClockReadings;
+std::vector<std::uint32_t> ClockIterationsSeen;
 std::uint64_t TimeUpAfter = ~0ull;  // readings before the time is up
 std::uint64_t RecordingClock() {
   ClockReadings.push_back(IterationCount);
+  ClockIterationsSeen.push_back(SearchIterations);
   return ClockReadings.size() > TimeUpAfter ? ~0ull / 2 : 0;
 }
 
-std::set<std::uint32_t> Distinct(const std::vector<std::uint32_t>& v) { return {v.begin(), v.end()}; }
+void StartRecordingClock(std::uint64_t timeUpAfter) {
+  ClockReadings.clear();
+  ClockIterationsSeen.clear();
+  TimeUpAfter = timeUpAfter;
+  SearchClock = RecordingClock;
+}
+
+// The readings at node counts off the 200 + k * 2048 schedule are the time
+// checks between them: each exactly ClockIterations iterations after the
+// reading before it, and no two readings further apart than that.
+void ExpectTimeChecksBetween(const std::set<std::uint32_t>& schedule) {
+  for (std::size_t i = 1; i < ClockReadings.size(); ++i) {
+    const std::uint32_t gap = ClockIterationsSeen[i] - ClockIterationsSeen[i - 1];
+    EXPECT_LE(gap, ClockIterations) << "reading " << i;
+    if (!schedule.count(ClockReadings[i])) {
+      EXPECT_EQ(gap, ClockIterations) << "reading " << i;
+    }
+  }
+}
+
+std::set<std::uint32_t> NodeCountReadings(const std::set<std::uint32_t>& schedule) {
+  std::set<std::uint32_t> seen;
+  for (std::uint32_t count : ClockReadings) {
+    if (schedule.count(count)) seen.insert(count);
+  }
+  return seen;
+}
+
 
 TEST(ThinkChecks, ClockIsReadAt200MoreThanMultiplesOf2048) {
   NewGame(15);
   PlaceStones(MiddleGame);
-  ClockReadings.clear();
-  TimeUpAfter = ~0ull;
-  SearchClock = RecordingClock;
+  StartRecordingClock(~0ull);
   SearchNodeLimit = 4400;
   Think();
-  EXPECT_EQ(Distinct(ClockReadings), (std::set<std::uint32_t>{0, 200, 2248, 4296}));
+  const std::set<std::uint32_t> schedule{0, 200, 2248, 4296};
+  EXPECT_EQ(NodeCountReadings(schedule), schedule);
+  ExpectTimeChecksBetween(schedule);
 
-  // Time up at the second reading: the search ends at count 200.
+  // Time up at the second reading: the search ends there, at count 200 or
+  // at the time check before it.
   NewGame(15);
   PlaceStones(MiddleGame);
-  ClockReadings.clear();
-  TimeUpAfter = 1;
-  SearchClock = RecordingClock;
+  StartRecordingClock(1);
   Think();
-  EXPECT_EQ(IterationCount, 200u);
+  ASSERT_EQ(ClockReadings.size(), 2u);
+  EXPECT_EQ(IterationCount, ClockReadings[1]);
+  EXPECT_TRUE(IterationCount == 200u || ClockIterationsSeen[1] == ClockIterations);
   EXPECT_EQ(SearchBudget, 0u);
+}
+
+// A crowded 5 by 5 board where most iterations link positions already in
+// the table: the node count alone would leave the clock unread for
+// thousands of iterations (tens of thousands deeper into the search), past
+// the budget.
+TEST(ThinkChecks, LinkingIterationsStillReadTheClock) {
+  NewGame(5);
+  PlaceStones({{2, 4, 2}, {2, 3, 1}, {3, 3, 2}, {4, 2, 1}, {5, 5, 2}, {4, 4, 1}, {4, 5, 2},
+               {3, 5, 1}, {5, 2, 2}, {5, 1, 1}, {1, 1, 2}, {1, 2, 1}, {2, 1, 2}});
+  StartRecordingClock(~0ull);
+  SearchNodeLimit = 20000;
+  Think();
+  std::set<std::uint32_t> schedule{0};
+  for (std::uint32_t count = 200; count <= 20000; count += 2048) schedule.insert(count);
+  // The longest stretch of iterations between two readings at node counts.
+  std::uint32_t longest = 0, previous = 0;
+  for (std::size_t i = 0; i < ClockReadings.size(); ++i) {
+    if (!schedule.count(ClockReadings[i])) continue;
+    longest = std::max(longest, ClockIterationsSeen[i] - previous);
+    previous = ClockIterationsSeen[i];
+  }
+  ASSERT_GT(longest, 2 * 2048u) << "the position no longer links mostly";
+  ExpectTimeChecksBetween(schedule);
+  EXPECT_GE(ClockReadings.size(), SearchIterations / ClockIterations);
+  EXPECT_LE(SearchIterations - ClockIterationsSeen.back(), ClockIterations);
 }
 
 TEST(ThinkChecks, KeptGraphCountsOnFromTheWalk) {
@@ -400,9 +456,7 @@ TEST(ThinkChecks, KeptGraphCountsOnFromTheWalk) {
   const std::uint32_t kept = RootNode;
   const std::uint32_t walk = static_cast<std::uint32_t>(Reachable(kept).size());
   ASSERT_EQ(walk, largest);
-  ClockReadings.clear();
-  TimeUpAfter = ~0ull;
-  SearchClock = RecordingClock;
+  StartRecordingClock(~0ull);
   SearchNodeLimit = walk + 4200;
   Think();
   EXPECT_EQ(RootNode, kept);
@@ -410,7 +464,8 @@ TEST(ThinkChecks, KeptGraphCountsOnFromTheWalk) {
   for (std::uint32_t count = 200; count <= walk + 4200; count += 2048) {
     if (count > walk) expected.insert(count);
   }
-  EXPECT_EQ(Distinct(ClockReadings), expected) << "walk " << walk;
+  EXPECT_EQ(NodeCountReadings(expected), expected) << "walk " << walk;
+  ExpectTimeChecksBetween(expected);
   EXPECT_EQ(CheckGraph(kept, true), "");
 }
 
