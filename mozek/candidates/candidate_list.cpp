@@ -24,20 +24,26 @@ std::uint16_t KeyCell(std::uint64_t key) {
 
 }  // namespace
 
-// One pass over the scanned range, keeping the held cells sorted as they
-// come. A new cell goes directly after the last held cell of a greater or
-// equal value (its key is below theirs), so equal values stay in index
-// order; once CandidateLimit cells are held a cell gets in only by beating
-// the last one strictly, which for keys is the same test. The list itself is
-// written once, at the end.
+// Two passes. The first gathers the keys of every cell with a non-zero
+// value, without a branch per cell (most cells of a position are 0 and the
+// pattern is hard to predict). The second keeps the gathered keys sorted as
+// they come: a new key goes directly after the last held key that is
+// greater (a greater or equal value), so equal values stay in index order;
+// once CandidateLimit keys are held a key gets in only by beating the last
+// one strictly. The list itself is written once, at the end.
 std::uint16_t SelectCandidates(std::uint16_t* list, const std::uint32_t* values) {
-  std::uint64_t held[CandidateLimit + 1];
-  unsigned count = 0;
+  std::uint16_t found[CellArraySize];
+  unsigned foundCount = 0;
   const unsigned last = LastCell;
   for (unsigned cell = BoardWidth + 1u; cell <= last; ++cell) {
-    const std::uint32_t value = values[cell];
-    if (value == 0) continue;
-    const std::uint64_t key = SortKey(value, cell);
+    found[foundCount] = static_cast<std::uint16_t>(cell);
+    foundCount += values[cell] != 0;
+  }
+
+  std::uint64_t held[CandidateLimit + 1];
+  unsigned count = 0;
+  for (unsigned i = 0; i < foundCount; ++i) {
+    const std::uint64_t key = SortKey(values[found[i]], found[i]);
     unsigned slot;  // the entry the new cell will take
     if (count < CandidateLimit) {
       slot = ++count;
