@@ -18,8 +18,9 @@
 // - TAKEBACK with no stone on the board.
 // - A move request when no empty cell is left, or when the search gives a
 //   cell that is not an empty inside cell: the engine never plays an illegal
-//   move. A TURN stone that was accepted stays on the board: the opponent
-//   has played it, and the manager's board has it too.
+//   move. The stones that came with the request (an accepted TURN stone,
+//   the lines of an accepted BOARD block) stay on the board: the manager's
+//   board has them too.
 // - A BOARD stone line outside the board, on a stone, or with a who other
 //   than 1 or 2: the whole block is refused. The stones it had placed are
 //   taken back, the lines up to DONE are read and ignored, and after DONE
