@@ -13,6 +13,7 @@
 #include <cstring>
 #include <new>
 
+#include "bench/allocation_counter.h"
 #include "mozek/candidates/candidate_list.h"
 #include "mozek/candidates/threat_filter.h"
 #include "mozek/evaluation/threat_map.h"
@@ -21,21 +22,6 @@
 #include "mozek/position/keys.h"
 #include "mozek/types.h"
 
-namespace {
-
-std::size_t Allocations = 0;
-
-}  // namespace
-
-// Out of line, so that the compiler does not pair the malloc inside with a
-// delete outside.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  ++Allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace tarvik {
 namespace {

@@ -21,27 +21,13 @@
 #include <new>
 #include <random>
 
+#include "bench/allocation_counter.h"
 #include "mozek/evaluation/threat_map.h"
 #include "mozek/game.h"
 #include "mozek/position/board.h"
 #include "mozek/position/keys.h"
 #include "mozek/position/stones.h"
 
-namespace {
-
-std::size_t Allocations = 0;
-
-}  // namespace
-
-// Counting replacements, all out of line so that the compiler does not pair
-// the malloc inside with a delete outside.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-  ++Allocations;
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace tarvik {
 namespace {

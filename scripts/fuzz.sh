@@ -26,22 +26,14 @@ case "${1:-}" in
   *) seconds=$1 ;;
 esac
 
-# Tools: CMake, Ninja, clang and its libFuzzer runtime.
+# Tools: the build tools, clang and its libFuzzer runtime.
 fuzzer_runtime_present() {
   command -v clang++ >/dev/null 2>&1 &&
     [ -f "$(clang++ -print-resource-dir)/lib/linux/libclang_rt.fuzzer-x86_64.a" ]
 }
 need=()
-command -v cmake >/dev/null 2>&1 || need+=(cmake)
-command -v ninja >/dev/null 2>&1 || need+=(ninja-build)
 fuzzer_runtime_present || need+=(clang libclang-rt-14-dev)
-if [ ${#need[@]} -gt 0 ]; then
-  echo "installing: ${need[*]}"
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO="sudo"
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${need[@]}"
-fi
+scripts/install-deps.sh "${need[@]}"
 
 build=build/fuzz
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ \
