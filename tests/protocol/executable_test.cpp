@@ -124,6 +124,35 @@ TEST(ExecutableMoves, FirstMoveOnAnEmptyBoard) {
   }
 }
 
+// Replies that decide a game, each from a fresh process: the reply to a
+// first stone (the first draw of the generator), completing the engine's own
+// five, and blocking the opponent's four.
+TEST(ExecutableMoves, DecisiveReplies) {
+  const struct {
+    const char* name;
+    const char* request;
+    const char* move;
+  } cases[] = {
+      {"reply to a first stone", "TURN 7,7", "6,6\r\n"},
+      // Engine stones 3,3 .. 3,6, the cell above blocked: only 3,7 makes five.
+      {"own five", "BOARD\n3,3,1\n9,9,2\n3,4,1\n3,2,2\n3,5,1\n11,4,2\n3,6,1\n12,12,2\nDONE",
+       "3,7\r\n"},
+      // Opponent stones 10,5 .. 10,8 with 10,4 taken: 10,9 must be blocked.
+      {"block a four", "BOARD\n10,5,2\n10,4,1\n10,6,2\n2,2,1\n10,7,2\n5,12,1\n10,8,2\nDONE",
+       "10,9\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EngineProcess engine;
+    ASSERT_TRUE(engine.Started());
+    EXPECT_EQ(engine.Ask("START 15"), std::optional<std::string>("OK\r\n"));
+    ASSERT_TRUE(engine.Send("INFO timeout_turn 1000\n"));
+    EXPECT_EQ(engine.Ask(c.request), std::optional<std::string>(c.move));
+    EXPECT_EQ(engine.Ask("END"), std::optional<std::string>(Bye));
+    EXPECT_EQ(engine.WaitForExit(), std::optional<int>(0));
+  }
+}
+
 // A game as a command-line manager plays it: START, the INFO lines, BEGIN,
 // INFO time_left before every move, TURN, an extension word; then a second
 // game opened with BOARD; END. Every move must be a legal cell.
