@@ -75,7 +75,7 @@ void ExpectFreshLayout(int w) {
     const int x = i % w, y = i / w;
     std::uint8_t expected;
     if (i < -(4 * w + 3) || i > w * w + 4 * w + 3) {
-      continue;  // outside this width's reach: not specified
+      continue;  // beyond this width's margins: whatever a larger board left
     } else if (i < 0 || i >= w * w) {
       expected = CellEmpty;
     } else if (x >= 1 && x <= n && y >= 1 && y <= n) {
