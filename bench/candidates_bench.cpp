@@ -22,7 +22,6 @@
 #include "mozek/position/keys.h"
 #include "mozek/types.h"
 
-
 namespace tarvik {
 namespace {
 

@@ -93,10 +93,15 @@ void ThinkNodes(benchmark::State& state) {
     total += IterationCount;
   }
   SearchNodeLimit = NodeCap;
-  state.counters["nodes/s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
+  state.counters["nodes/s"] =
+      benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
 }
-BENCHMARK(ThinkNodes)->Args({15, 100000})->Args({20, 100000})->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(ThinkNodes)
+    ->Args({15, 100000})
+    ->Args({20, 100000})
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // One search to the node cap, kept for the walk benchmarks.
 struct CapGraph {
@@ -124,7 +129,8 @@ CapGraph& Graph() {
 }
 
 // Reachable node count below a node (iterative, with a visit mark).
-std::uint32_t CountReachable(std::uint32_t root, std::vector<std::uint32_t>& mark, std::uint32_t round) {
+std::uint32_t CountReachable(std::uint32_t root, std::vector<std::uint32_t>& mark,
+                             std::uint32_t round) {
   std::vector<std::uint32_t> stack{root};
   std::uint32_t count = 0;
   mark[root] = round;
@@ -153,7 +159,8 @@ std::uint32_t NodeOfSize(std::uint32_t target, std::uint32_t& size) {
       const std::uint32_t s = CountReachable(node, mark, ++round);
       const auto distance = [&](std::uint32_t v) { return v > target ? v - target : target - v; };
       if (distance(s) < distance(size)) best = node, size = s;
-      for (std::uint32_t e = NodePool[node].FirstEdge; e != NoEdge && next.size() < 2000; e = EdgeNext[e]) {
+      for (std::uint32_t e = NodePool[node].FirstEdge; e != NoEdge && next.size() < 2000;
+           e = EdgeNext[e]) {
         next.push_back(EdgeChild[e]);
       }
     }
@@ -180,8 +187,9 @@ void Reroot(benchmark::State& state) {
   }
   RootNode = searchRoot;
   state.counters["reachable"] = reachable;
-  state.counters["walked/s"] = benchmark::Counter(
-      static_cast<double>(reachable) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["walked/s"] =
+      benchmark::Counter(static_cast<double>(reachable) * static_cast<double>(state.iterations()),
+                         benchmark::Counter::kIsRate);
   state.counters["VmHWM_MiB"] = g.peakMiB;
   state.counters["cap_search_s"] = g.seconds;
 }
@@ -207,7 +215,8 @@ void TimedThink(benchmark::State& state) {
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(Think());
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     elapsedSum += ms;
     worst = std::max(worst, ms - budget);
     nodes = IterationCount;
@@ -217,7 +226,8 @@ void TimedThink(benchmark::State& state) {
   state.counters["elapsed"] = elapsedSum / static_cast<double>(state.iterations());
   state.counters["worst_over"] = worst;
   state.counters["nodes"] = nodes;
-  state.counters["ms_per_2048"] = nodes ? elapsedSum / static_cast<double>(state.iterations()) / nodes * 2048 : 0;
+  state.counters["ms_per_2048"] =
+      nodes ? elapsedSum / static_cast<double>(state.iterations()) / nodes * 2048 : 0;
 }
 BENCHMARK(TimedThink)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(5);
 

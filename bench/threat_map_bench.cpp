@@ -28,7 +28,6 @@
 #include "mozek/position/keys.h"
 #include "mozek/position/stones.h"
 
-
 namespace tarvik {
 namespace {
 

@@ -102,21 +102,24 @@ bool IsClosed(const Window& w, int a, int b) {
 
 std::uint32_t ClosedGrade(const Window& w, int a, int b, int n) {
   switch (n) {
-    case 2: return ClosedThree;
+    case 2:
+      return ClosedThree;
     case 3: {
-      const bool edge = w.r - w.l > 6 &&
-                        ((a == 0 && w.Own(1) && w.Empty(b + 1)) ||
-                         (b == 0 && w.Own(-1) && w.Empty(a - 1)));
+      const bool edge = w.r - w.l > 6 && ((a == 0 && w.Own(1) && w.Empty(b + 1)) ||
+                                          (b == 0 && w.Own(-1) && w.Empty(a - 1)));
       return edge ? EdgeFour : Four;
     }
-    case 4: return Five;
-    default: return 0;
+    case 4:
+      return Five;
+    default:
+      return 0;
   }
 }
 
 std::uint32_t OpenGrade(const Window& w, int a, int b, int n) {
   switch (n) {
-    case 1: return OpenTwo;
+    case 1:
+      return OpenTwo;
     case 2:
       return b - a == 2 && w.Empty(a - 2) && w.Empty(b + 2) ? WideOpenThree : OpenThree;
     case 3: {
@@ -125,7 +128,8 @@ std::uint32_t OpenGrade(const Window& w, int a, int b, int n) {
       if (w.Empty(1) && w.Blocker(-5)) value |= LiftAfter;
       return value;
     }
-    default: return Five;
+    default:
+      return Five;
   }
 }
 
@@ -172,8 +176,8 @@ std::uint32_t CombinedValue(const Window& w, const TwoSegments& s) {
     return (w.code & InnerFourMask) == InnerFourOwn ? Five + EdgeFour : 2 * EdgeFour;
   if (vb == Five && va >= EdgeFour && s.aLeft >= -1) return va + vb;
   if (va == Five && vb >= EdgeFour && s.bRight <= 1) return va + vb;
-  if (va == ClosedThree && vb == ClosedThree && s.right - s.left == 6 &&
-      s.bRight - s.left > 2 && s.right - s.aLeft > 2 && s.bRight != s.aLeft)
+  if (va == ClosedThree && vb == ClosedThree && s.right - s.left == 6 && s.bRight - s.left > 2 &&
+      s.right - s.aLeft > 2 && s.bRight != s.aLeft)
     return OpenThree;
   return 0;
 }
@@ -210,8 +214,8 @@ int BonusStonesFromA(const Window& w, const TwoSegments& s) {
 
 // One segment gives the base value (ties go to B), the other a bonus.
 std::uint32_t BaseWithBonus(const Window& w, const TwoSegments& s) {
-  const bool fromB = static_cast<long long>(s.vb) + s.aLeft + s.bRight >=
-                     static_cast<long long>(s.va) + w.r + w.l;
+  const bool fromB =
+      static_cast<long long>(s.vb) + s.aLeft + s.bRight >= static_cast<long long>(s.va) + w.r + w.l;
   const std::uint32_t base = fromB ? s.vb : s.va;
   const int m = fromB ? BonusStonesFromB(w, s) : BonusStonesFromA(w, s);
   if (m == 3) return base + ClosedThree;

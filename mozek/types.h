@@ -24,9 +24,9 @@ constexpr int MaxBoardWidth = MaxBoardSize + 2;
 
 // Board storage covers -(4w + 3) .. w*w + 4w + 3 for the largest width, so
 // that five steps along any line from an inside cell stay in storage.
-constexpr int BoardLowIndex = -(4 * MaxBoardWidth + 3);  // -91
+constexpr int BoardLowIndex = -(4 * MaxBoardWidth + 3);                                // -91
 constexpr int BoardHighIndex = MaxBoardWidth * MaxBoardWidth + 4 * MaxBoardWidth + 3;  // 575
-constexpr int BoardStorageSize = BoardHighIndex - BoardLowIndex + 1;  // 667
+constexpr int BoardStorageSize = BoardHighIndex - BoardLowIndex + 1;                   // 667
 
 // Per-cell score arrays cover indices 0 .. 22*22 - 1.
 constexpr int CellArraySize = MaxBoardWidth * MaxBoardWidth;  // 484

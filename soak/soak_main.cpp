@@ -83,7 +83,8 @@ bool ParseList(const std::string& text, WeightedList<Value>& list, Parse parse) 
     long long weight = 1;
     Value value{};
     if (!parse(item.substr(0, colon), value)) return false;
-    if (colon != std::string::npos && (!ParseNumber(item.substr(colon + 1), weight) || weight < 1)) return false;
+    if (colon != std::string::npos && (!ParseNumber(item.substr(colon + 1), weight) || weight < 1))
+      return false;
     list.push_back({value, static_cast<int>(weight)});
     start = end + 1;
   }
@@ -116,9 +117,12 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     };
   };
   auto opponent = [](const std::string& text, SoakOpponent& value) {
-    if (text == "random") value = SoakOpponent::Random;
-    else if (text == "engine" || text == "self") value = SoakOpponent::Engine;
-    else return false;
+    if (text == "random")
+      value = SoakOpponent::Random;
+    else if (text == "engine" || text == "self")
+      value = SoakOpponent::Engine;
+    else
+      return false;
     return true;
   };
   for (int i = 1; i < argc; ++i) {
@@ -209,9 +213,15 @@ struct Summary {
       case SoakOutcome::Five:
         ++(result.winner == 1 ? row.firstSeatWon : row.secondSeatWon);
         break;
-      case SoakOutcome::FullBoard: ++row.full; break;
-      case SoakOutcome::MoveLimit: ++row.limit; break;
-      case SoakOutcome::Failed: ++row.failed; break;
+      case SoakOutcome::FullBoard:
+        ++row.full;
+        break;
+      case SoakOutcome::MoveLimit:
+        ++row.limit;
+        break;
+      case SoakOutcome::Failed:
+        ++row.failed;
+        break;
     }
     TimeRow& time = byTimeout[settings.timeoutTurn];
     time.replies += result.engineMoves;
@@ -228,20 +238,28 @@ struct Summary {
   }
 
   void Print() const {
-    std::printf("games %d, moves %d (engine replies %d), failures %d\n", games, moves, engineMoves, failures);
-    std::printf("events: take-backs %d, restarts %d, BOARD resumptions %d on a new process, %d after START\n",
-                takeBacks, restarts, newProcesses, startsAgain);
-    std::printf("results by board size (seat 1: the engine, or engine A; seat 2: random, or engine B):\n");
+    std::printf("games %d, moves %d (engine replies %d), failures %d\n", games, moves, engineMoves,
+                failures);
+    std::printf(
+        "events: take-backs %d, restarts %d, BOARD resumptions %d on a new process, %d after "
+        "START\n",
+        takeBacks, restarts, newProcesses, startsAgain);
+    std::printf(
+        "results by board size (seat 1: the engine, or engine A; seat 2: random, or engine B):\n");
     std::printf("  size  opponent  games  seat1-won  seat2-won  full-board  move-limit  failed\n");
     for (const auto& [key, row] : bySize) {
-      std::printf("  %4d  %-8s  %5d  %9d  %9d  %10d  %10d  %6d\n", key.first, SoakOpponentName(key.second),
-                  row.games, row.firstSeatWon, row.secondSeatWon, row.full, row.limit, row.failed);
+      std::printf("  %4d  %-8s  %5d  %9d  %9d  %10d  %10d  %6d\n", key.first,
+                  SoakOpponentName(key.second), row.games, row.firstSeatWon, row.secondSeatWon,
+                  row.full, row.limit, row.failed);
     }
-    std::printf("reply times by turn limit (wall time from the end of the request to the reply):\n");
+    std::printf(
+        "reply times by turn limit (wall time from the end of the request to the reply):\n");
     for (const auto& [timeout, row] : byTimeout) {
-      std::printf("  timeout_turn %d ms: %d replies, slowest %d ms (turn limit %d ms, thinking budget %d ms),"
-                  " at most %d ms past a thinking budget\n",
-                  timeout, row.replies, row.slowest, row.slowestLimit, row.slowestBudget, row.overBudget);
+      std::printf(
+          "  timeout_turn %d ms: %d replies, slowest %d ms (turn limit %d ms, thinking budget %d "
+          "ms),"
+          " at most %d ms past a thinking budget\n",
+          timeout, row.replies, row.slowest, row.slowestLimit, row.slowestBudget, row.overBudget);
     }
   }
 };
@@ -252,20 +270,24 @@ int Run(const Options& options) {
   Summary summary;
   auto worker = [&] {
     for (int index = next++; index < options.games; index = next++) {
-      const std::uint64_t seed = options.oneGame ? options.gameSeed : SoakGameSeed(options.seed, index);
+      const std::uint64_t seed =
+          options.oneGame ? options.gameSeed : SoakGameSeed(options.seed, index);
       const SoakGameSettings settings = GameSettings(options, seed);
       const SoakGameResult result = PlaySoakGame(settings);
       std::lock_guard<std::mutex> guard(lock);
       summary.Add(settings, result);
       if (options.records) std::printf("%s\n", result.record.c_str());
       if (!result.failure.empty()) {
-        std::printf("FAILED %s\n  reproduce: tarvik-soak --game-seed 0x%016llx --sizes %d --opponents %s"
-                    " --timeout-turn %d%s\n",
-                    result.failure.c_str(), static_cast<unsigned long long>(seed), settings.size,
-                    SoakOpponentName(settings.opponent), settings.timeoutTurn,
-                    settings.moveLimit > 0 ? (" --move-limit " + std::to_string(settings.moveLimit)).c_str() : "");
+        std::printf(
+            "FAILED %s\n  reproduce: tarvik-soak --game-seed 0x%016llx --sizes %d --opponents %s"
+            " --timeout-turn %d%s\n",
+            result.failure.c_str(), static_cast<unsigned long long>(seed), settings.size,
+            SoakOpponentName(settings.opponent), settings.timeoutTurn,
+            settings.moveLimit > 0 ? (" --move-limit " + std::to_string(settings.moveLimit)).c_str()
+                                   : "");
       }
-      if (summary.games % 50 == 0) std::fprintf(stderr, "tarvik-soak: %d of %d games\n", summary.games, options.games);
+      if (summary.games % 50 == 0)
+        std::fprintf(stderr, "tarvik-soak: %d of %d games\n", summary.games, options.games);
       std::fflush(stdout);
     }
   };

@@ -39,9 +39,9 @@ inline bool CentreEmpty(std::uint32_t code) { return (code & WindowCentreMask) =
 
 // Applies the lift an entry asks for to the neighbour of p on the line (added
 // for a new entry, withdrawn for an old one) and gives the entry's value.
-[[gnu::always_inline]] inline std::uint32_t LiftAndValue(std::uint32_t entry,
-                                                         std::uint32_t* score, std::uint16_t p,
-                                                         std::uint16_t step, bool added) {
+[[gnu::always_inline]] inline std::uint32_t LiftAndValue(std::uint32_t entry, std::uint32_t* score,
+                                                         std::uint16_t p, std::uint16_t step,
+                                                         bool added) {
   const std::uint32_t flag = entry & LiftFlagMask;
   if (flag != 0) {
     const std::uint16_t target =

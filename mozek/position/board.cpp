@@ -38,10 +38,10 @@ void BuildBoardGeometry(std::uint16_t width) {
   }
   for (int c = 6; c <= 2 * w - 8; ++c) {
     if (c <= n + 1) {
-      AntiDiagonalFirst[c] = static_cast<std::uint16_t>(w + c - 1);     // (c-1, 1)
+      AntiDiagonalFirst[c] = static_cast<std::uint16_t>(w + c - 1);       // (c-1, 1)
       AntiDiagonalLast[c] = static_cast<std::uint16_t>((c - 1) * w + 1);  // (1, c-1)
-      DiagonalFirst[c] = static_cast<std::uint16_t>(2 * w - c);         // (n+2-c, 1)
-      DiagonalLast[c] = static_cast<std::uint16_t>(c * w - 2);          // (n, c-1)
+      DiagonalFirst[c] = static_cast<std::uint16_t>(2 * w - c);           // (n+2-c, 1)
+      DiagonalLast[c] = static_cast<std::uint16_t>(c * w - 2);            // (n, c-1)
     } else {
       AntiDiagonalFirst[c] = static_cast<std::uint16_t>((c - n) * w + n);   // (n, c-n)
       AntiDiagonalLast[c] = static_cast<std::uint16_t>(n * w + c - n);      // (c-n, n)
@@ -61,7 +61,8 @@ void BuildBoardGeometry(std::uint16_t width) {
 void ClearBoardCells() {
   const int w = BoardWidth;
   const int n = w - 2;
-  for (int y = 1; y <= n; ++y) std::memset(Board + y * w + 1, CellEmpty, static_cast<std::size_t>(n));
+  for (int y = 1; y <= n; ++y)
+    std::memset(Board + y * w + 1, CellEmpty, static_cast<std::size_t>(n));
 }
 
 }  // namespace tarvik

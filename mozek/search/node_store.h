@@ -60,7 +60,7 @@ namespace tarvik {
 
 constexpr std::uint32_t NodePoolSize = 1u << 20;  // 1,048,576 nodes
 constexpr std::uint32_t NodeIndexMask = NodePoolSize - 1;
-constexpr std::uint32_t NoNode = 0x100000;  // any value above 0xFFFFF is none
+constexpr std::uint32_t NoNode = 0x100000;         // any value above 0xFFFFF is none
 constexpr std::uint32_t EdgeStoreSize = 1u << 21;  // 2,097,152 edges
 constexpr std::uint32_t EdgeIndexMask = EdgeStoreSize - 1;
 constexpr std::uint32_t NoEdge = 0xFFFFFFFF;

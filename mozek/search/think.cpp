@@ -23,11 +23,11 @@ std::uint32_t SearchIterations;
 namespace {
 
 // The values of the running search.
-std::uint16_t Base;          // MoveCount at the start
-std::uint16_t Stamp;         // Base * 128
-std::uint32_t TimeLimit;     // ms; 0 when no budget is computed
+std::uint16_t Base;       // MoveCount at the start
+std::uint16_t Stamp;      // Base * 128
+std::uint32_t TimeLimit;  // ms; 0 when no budget is computed
 std::uint64_t StartTime;
-std::uint16_t GraphBase;     // base count of the search that built the graph
+std::uint16_t GraphBase;            // base count of the search that built the graph
 std::uint32_t UncheckedIterations;  // iterations since the clock was last read
 
 // First numbers of a node, by what its candidate sources and the threat
@@ -86,8 +86,7 @@ void FollowUnsettledChild(SearchNode& node) {
 bool MayContinue() {
   const std::uint32_t proof = NodePool[RootNode].ProofNumber;
   return proof != 0 && !IsInfinite(proof) && IterationCount < NodeCap &&
-         IterationCount < SearchNodeLimit && SearchBudget != 0 &&
-         ParentCount < ParentLinkCapacity;
+         IterationCount < SearchNodeLimit && SearchBudget != 0 && ParentCount < ParentLinkCapacity;
 }
 
 bool TimeIsUp() { return SearchClock() - StartTime >= TimeLimit; }
@@ -209,8 +208,8 @@ void InitialiseNode(std::uint32_t index) {
   RefreshEvaluation();
   ++IterationCount;
   SearchNode& node = NodePool[index];
-  node.CandidateCount =
-      MoveCount == 1 ? RandomReplyMove(node.Candidates) : SelectCandidates(node.Candidates, CellScoreSum);
+  node.CandidateCount = MoveCount == 1 ? RandomReplyMove(node.Candidates)
+                                       : SelectCandidates(node.Candidates, CellScoreSum);
   FirstRow row;
   if (node.CandidateCount == 0) {
     node.CandidateCount = OpenAreaCandidates(node.Candidates);
@@ -220,8 +219,9 @@ void InitialiseNode(std::uint32_t index) {
     const bool engine = node.Mover == CellOwn;
     std::int16_t outcome = OutcomeUndecided;
     node.ThreatCount = node.CandidateCount;
-    node.CandidateCount = ThreatFilter(node.ThreatCount, node.Candidates, engine ? CellScore1 : CellScore2,
-                                       engine ? CellScore2 : CellScore1, outcome, LastMoveThreat[node.Mover]);
+    node.CandidateCount =
+        ThreatFilter(node.ThreatCount, node.Candidates, engine ? CellScore1 : CellScore2,
+                     engine ? CellScore2 : CellScore1, outcome, LastMoveThreat[node.Mover]);
     if (outcome > 0) {
       row = MoverWins;
     } else if (outcome < 0) {
@@ -275,7 +275,8 @@ bool RecomputeNode(std::uint32_t index) {
 void RunUpdates() {
   for (std::uint32_t index = TakeNode(); !IsNoNode(index); index = TakeNode()) {
     if (!RecomputeNode(index)) continue;
-    for (std::uint32_t link = NodePool[index].FirstParent; link != NoLink; link = ParentNext[link]) {
+    for (std::uint32_t link = NodePool[index].FirstParent; link != NoLink;
+         link = ParentNext[link]) {
       PushNode(ParentNode[link]);
     }
   }

@@ -29,21 +29,19 @@ constexpr std::uint32_t Minus1000 = static_cast<std::uint32_t>(-1000);
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, TimeBudgetCases,
-    testing::Values(
-        BudgetCase{0, Day, Day, 1, 10},                  // initial settings
-        BudgetCase{0, Day, Day, 0, 10},
-        BudgetCase{5000, 180000, 180000, 0, 4900},       // turn limit decides
-        BudgetCase{5000, 180000, 180000, 1, 4750},       // first timed search
-        BudgetCase{100000, 40000, 1000000, 0, 4900},     // time left / 8 decides
-        BudgetCase{110, Day, Day, 0, 10},                // t = 110
-        BudgetCase{111, Day, Day, 0, 11},                // t = 111
-        BudgetCase{400, Day, Day, 1, 300},               // 300 is not reduced
-        BudgetCase{401, Day, Day, 0, 301},
-        BudgetCase{401, Day, Day, 1, 151},
-        BudgetCase{5000, Day, 0, 1, 10},                 // no match clock
-        BudgetCase{5000, Minus1000, 180000, 0, 4900},    // negative left is huge
-        BudgetCase{Minus1000, Day, 1600000, 0, 99900},   // match / 16 decides
-        BudgetCase{5000, 0, Day, 0, 10}));               // no time left
+    testing::Values(BudgetCase{0, Day, Day, 1, 10},  // initial settings
+                    BudgetCase{0, Day, Day, 0, 10},
+                    BudgetCase{5000, 180000, 180000, 0, 4900},    // turn limit decides
+                    BudgetCase{5000, 180000, 180000, 1, 4750},    // first timed search
+                    BudgetCase{100000, 40000, 1000000, 0, 4900},  // time left / 8 decides
+                    BudgetCase{110, Day, Day, 0, 10},             // t = 110
+                    BudgetCase{111, Day, Day, 0, 11},             // t = 111
+                    BudgetCase{400, Day, Day, 1, 300},            // 300 is not reduced
+                    BudgetCase{401, Day, Day, 0, 301}, BudgetCase{401, Day, Day, 1, 151},
+                    BudgetCase{5000, Day, 0, 1, 10},                // no match clock
+                    BudgetCase{5000, Minus1000, 180000, 0, 4900},   // negative left is huge
+                    BudgetCase{Minus1000, Day, 1600000, 0, 99900},  // match / 16 decides
+                    BudgetCase{5000, 0, Day, 0, 10}));              // no time left
 
 TEST(TimeBudget, OnlyTheFirstTimedSearchOfAGameIsShortened) {
   TimeoutTurn = 5000;

@@ -126,13 +126,15 @@ $1 == "END" { reply("MESSAGE See you in hell!"); exit @STATUS@ }
 )AWK";
 
 void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
-  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
     text.replace(at, from.size(), to);
   }
 }
 
 // Writes the stand-in with its fault as an executable script; gives its path.
-std::string WriteStandIn(const std::string& name, const std::string& fault, const std::string& status) {
+std::string WriteStandIn(const std::string& name, const std::string& fault,
+                         const std::string& status) {
   std::string program = StandInEngine;
   ReplaceAll(program, "@FAULT@", fault);
   ReplaceAll(program, "@STATUS@", status);
@@ -142,14 +144,18 @@ std::string WriteStandIn(const std::string& name, const std::string& fault, cons
   // mawk reads a pipe line by line only in its interactive mode.
   std::ofstream(scriptPath) << "#!/bin/sh\n"
                                "if awk -W version 2>/dev/null | grep -q mawk; then\n"
-                               "  exec awk -W interactive -f '" << awkPath << "'\n"
+                               "  exec awk -W interactive -f '"
+                            << awkPath
+                            << "'\n"
                                "fi\n"
-                               "exec awk -f '" << awkPath << "'\n";
+                               "exec awk -f '"
+                            << awkPath << "'\n";
   chmod(scriptPath.c_str(), 0755);
   return scriptPath;
 }
 
-SoakGameSettings StandInGame(const std::string& enginePath, std::uint64_t seed, SoakOpponent opponent) {
+SoakGameSettings StandInGame(const std::string& enginePath, std::uint64_t seed,
+                             SoakOpponent opponent) {
   SoakGameSettings settings = QuickGame(seed, 10, opponent);
   settings.enginePath = enginePath;
   return settings;
@@ -209,7 +215,8 @@ TEST(SoakReferee, FailsOnEachFaultOfTheEngine) {
        "offending line: \"MESSAGE extra\\r\\n\""},
       {"late", "system(\"sleep 0.4\")", "0", "over the turn limit of 100 ms"},
       {"silent", "return", "0", "no reply to"},
-      {"crash", "\"echo $PPID\" | getline pid; system(\"kill -SEGV \" pid)", "0", "died of signal 11"},
+      {"crash", "\"echo $PPID\" | getline pid; system(\"kill -SEGV \" pid)", "0",
+       "died of signal 11"},
       {"exit_status", "", "3", "the engine ended with status 3 after END"},
   };
   for (const auto& c : cases) {
@@ -217,7 +224,8 @@ TEST(SoakReferee, FailsOnEachFaultOfTheEngine) {
     const std::string engine = WriteStandIn(c.name, c.fault, c.status);
     const SoakGameResult result = PlaySoakGame(StandInGame(engine, 7, SoakOpponent::Random));
     EXPECT_EQ(result.outcome, SoakOutcome::Failed);
-    EXPECT_NE(result.failure.find("game seed 0x0000000000000007"), std::string::npos) << result.failure;
+    EXPECT_NE(result.failure.find("game seed 0x0000000000000007"), std::string::npos)
+        << result.failure;
     EXPECT_NE(result.failure.find(c.expected), std::string::npos) << result.failure;
     EXPECT_NE(result.failure.find("record: "), std::string::npos) << result.failure;
     EXPECT_NE(result.failure.find("since it started:\n"), std::string::npos) << result.failure;

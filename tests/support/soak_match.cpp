@@ -20,7 +20,9 @@ std::uint64_t SoakRandom::Next() {
   return z ^ (z >> 31);
 }
 
-int SoakRandom::Below(int bound) { return static_cast<int>(Next() % static_cast<std::uint64_t>(bound)); }
+int SoakRandom::Below(int bound) {
+  return static_cast<int>(Next() % static_cast<std::uint64_t>(bound));
+}
 
 bool SoakRandom::Chance(int thousandths) { return Below(1000) < thousandths; }
 
@@ -156,7 +158,7 @@ class Referee {
 
 struct EngineSeat {
   std::unique_ptr<EngineProcess> process;
-  std::vector<Stone> held;  // the stones the process holds, in the order it got them
+  std::vector<Stone> held;   // the stones the process holds, in the order it got them
   bool firstRequest = true;  // no move asked of this process yet
   bool fresh = true;         // its first timed search of the game is still to come
   long long timeLeft = 0;    // ms of the match left, as the manager counts it
@@ -250,7 +252,8 @@ class SoakGame {
     engine.held.clear();
     engine.firstRequest = true;
     engine.fresh = true;
-    if (!engine.process->Started()) return Fail(seat, "the engine could not be started: " + settings_.enginePath);
+    if (!engine.process->Started())
+      return Fail(seat, "the engine could not be started: " + settings_.enginePath);
     // Managers differ in whether the settings come before or after START.
     const bool infoFirst = events_.Below(2) == 0;
     const std::string info = "INFO timeout_turn " + std::to_string(settings_.timeoutTurn) +
@@ -268,7 +271,8 @@ class SoakGame {
     if (!rest.empty()) return Fail(seat, "output after the reply to END", rest);
     const std::optional<int> status = engine.process->WaitForExit(CommandTimeoutMs);
     if (!status) return Fail(seat, "the engine did not exit after END");
-    if (*status != 0) return Fail(seat, "the engine ended with status " + std::to_string(*status) + " after END");
+    if (*status != 0)
+      return Fail(seat, "the engine ended with status " + std::to_string(*status) + " after END");
     return true;
   }
 
@@ -289,7 +293,8 @@ class SoakGame {
     seats_[seat].lastAsked = command;
     const std::optional<std::string> reply = seats_[seat].process->ReadLine(CommandTimeoutMs);
     if (!reply) return Silent(seat, "no reply to " + command, CommandTimeoutMs);
-    if (*reply != expected) return Fail(seat, "the reply to " + command + " is not " + Quoted(expected), *reply);
+    if (*reply != expected)
+      return Fail(seat, "the reply to " + command + " is not " + Quoted(expected), *reply);
     return true;
   }
 
@@ -300,7 +305,8 @@ class SoakGame {
     if (status && *status > 128) {
       return Fail(seat, what + ": the engine died of signal " + std::to_string(*status - 128));
     }
-    if (status) return Fail(seat, what + ": the engine exited with status " + std::to_string(*status));
+    if (status)
+      return Fail(seat, what + ": the engine exited with status " + std::to_string(*status));
     return Fail(seat, what + " within " + std::to_string(waitedMs) + " ms");
   }
 
@@ -330,7 +336,8 @@ class SoakGame {
     std::vector<Stone>& held = seats_[seat].held;
     const auto& history = referee_.History();
     std::size_t common = 0;
-    while (common < held.size() && common < history.size() && held[common] == history[common]) ++common;
+    while (common < held.size() && common < history.size() && held[common] == history[common])
+      ++common;
     keep = std::min(keep, common);
     while (held.size() > keep) {
       if (!Expect(seat, "TAKEBACK " + Pair(held.back().x, held.back().y), Ok)) return false;
@@ -407,7 +414,8 @@ class SoakGame {
         engine.held.push_back(history.back());
       }
     }
-    const int limit = settings_.timeoutTurn + (engine.firstRequest ? settings_.startupAllowance : 0);
+    const int limit =
+        settings_.timeoutTurn + (engine.firstRequest ? settings_.startupAllowance : 0);
     engine.firstRequest = false;
     const std::string timeLeft = "INFO time_left " + std::to_string(engine.timeLeft) + "\n";
     const int budget = ThinkingBudget(engine, history.size());
@@ -415,7 +423,8 @@ class SoakGame {
     if (!Send(seat, timeLeft + command)) return false;
     engine.lastAsked = asked;
     const Clock::time_point start = Clock::now();
-    const std::optional<std::string> reply = engine.process->ReadLine(limit + std::max(LateWaitMs, limit));
+    const std::optional<std::string> reply =
+        engine.process->ReadLine(limit + std::max(LateWaitMs, limit));
     const int elapsed = MillisecondsSince(start);
     if (!reply) return Silent(seat, "no reply to " + asked, elapsed);
     ++result_.engineMoves;
@@ -424,25 +433,33 @@ class SoakGame {
       result_.slowestLimit = limit;
       result_.slowestBudget = budget;
     }
-    if (budget > 0) result_.largestOverBudget = std::max(result_.largestOverBudget, elapsed - budget);
+    if (budget > 0)
+      result_.largestOverBudget = std::max(result_.largestOverBudget, elapsed - budget);
 
     int x = 0, y = 0;
     if (!ParseMoveReply(*reply, x, y)) return Fail(seat, "a malformed reply to " + asked, *reply);
-    if (!referee_.Inside(x, y)) return Fail(seat, "a move outside the board, in reply to " + asked, *reply);
-    if (referee_.At(x, y) != 0) return Fail(seat, "a move on an occupied cell, in reply to " + asked, *reply);
+    if (!referee_.Inside(x, y))
+      return Fail(seat, "a move outside the board, in reply to " + asked, *reply);
+    if (referee_.At(x, y) != 0)
+      return Fail(seat, "a move on an occupied cell, in reply to " + asked, *reply);
     if (elapsed > limit) {
-      return Fail(seat, "a reply after " + std::to_string(elapsed) + " ms, over the turn limit of " +
-                            std::to_string(limit) + " ms, to " + asked, *reply);
+      return Fail(seat,
+                  "a reply after " + std::to_string(elapsed) + " ms, over the turn limit of " +
+                      std::to_string(limit) + " ms, to " + asked,
+                  *reply);
     }
     engine.timeLeft -= elapsed;
-    if (engine.timeLeft < 0) return Fail(seat, "the match time ran out, in reply to " + asked, *reply);
+    if (engine.timeLeft < 0)
+      return Fail(seat, "the match time ran out, in reply to " + asked, *reply);
     stone = {x, y, seat};
     engine.held.push_back(stone);
     Note(std::string(1, SeatLetter(seat)) + Pair(x, y) + "/" + std::to_string(elapsed));
     return true;
   }
 
-  Stone Pick(const std::vector<Stone>& cells) { return cells[static_cast<std::size_t>(player_.Below(static_cast<int>(cells.size())))]; }
+  Stone Pick(const std::vector<Stone>& cells) {
+    return cells[static_cast<std::size_t>(player_.Below(static_cast<int>(cells.size())))];
+  }
 
   // Mostly a random cell near the stones; often a winning move, or a block
   // of the other side's five; now and then the longest line it can make, or
@@ -491,8 +508,9 @@ class SoakGame {
   std::string Header() const {
     char seed[32];
     std::snprintf(seed, sizeof seed, "0x%016llx", static_cast<unsigned long long>(settings_.seed));
-    std::string header = std::string("game seed ") + seed + " (size " + std::to_string(settings_.size) +
-                         ", opponent " + SoakOpponentName(settings_.opponent) + ", timeout_turn " +
+    std::string header = std::string("game seed ") + seed + " (size " +
+                         std::to_string(settings_.size) + ", opponent " +
+                         SoakOpponentName(settings_.opponent) + ", timeout_turn " +
                          std::to_string(settings_.timeoutTurn) + ", timeout_match " +
                          std::to_string(settings_.timeoutMatch);
     if (settings_.moveLimit > 0) header += ", move limit " + std::to_string(settings_.moveLimit);

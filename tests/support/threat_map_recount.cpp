@@ -88,8 +88,8 @@ void RecountThreatMap(ThreatMapRecount& recount) {
       return ::testing::AssertionFailure()
              << "cell " << i << " (column " << i % w << ", row " << i / w << ", board code "
              << int{Board[i]} << "): map " << CellScore1[i] << " / " << CellScore2[i] << " / "
-             << CellScoreSum[i] << ", recount " << recount.score1[i] << " / "
-             << recount.score2[i] << " / " << sum;
+             << CellScoreSum[i] << ", recount " << recount.score1[i] << " / " << recount.score2[i]
+             << " / " << sum;
     }
   }
   return ::testing::AssertionSuccess();

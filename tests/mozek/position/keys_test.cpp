@@ -37,7 +37,7 @@ TEST(HashKeys, DrawRandomStepsTheGenerator) {
   EXPECT_EQ(DrawRandom(8), 0u);  // state 1: 8 / 2^32 rounds down
   EXPECT_EQ(RandomState, 1u);
   EXPECT_EQ(DrawRandom(4294967295u), 134775814u - 1u);  // state 134775814
-  RandomState = 415957275u;  // after InitHashKeys
+  RandomState = 415957275u;                             // after InitHashKeys
   EXPECT_EQ(DrawRandom(8), 0u);
 }
 

@@ -186,17 +186,16 @@ TEST_F(FollowMoveTest, CaseTable) {
   struct Case {
     std::uint8_t player;
     std::uint16_t cell;
-    int child;           // index into children, -1: none
-    std::uint8_t flag;   // LastMoveThreat of the player afterwards
+    int child;          // index into children, -1: none
+    std::uint8_t flag;  // LastMoveThreat of the player afterwards
   };
   const Case cases[] = {
-      {CellOwn, 120, 0, 1},    // first candidate, a threat move
-      {CellOwn, 121, 1, 1},    // second: still a threat move
-      {CellOwn, 122, 2, 0},    // third, past ThreatCount 2: quiet
-      {CellOwn, 123, 3, 0},
-      {CellOwn, 999, -1, 7},   // a candidate never expanded
-      {CellOwn, 50, -1, 7},    // no candidate at all
-      {CellOther, 120, -1, 7}, // the wrong player
+      {CellOwn, 120, 0, 1},                            // first candidate, a threat move
+      {CellOwn, 121, 1, 1},                            // second: still a threat move
+      {CellOwn, 122, 2, 0},                            // third, past ThreatCount 2: quiet
+      {CellOwn, 123, 3, 0},    {CellOwn, 999, -1, 7},  // a candidate never expanded
+      {CellOwn, 50, -1, 7},                            // no candidate at all
+      {CellOther, 120, -1, 7},                         // the wrong player
   };
   for (const Case& c : cases) {
     RootNode = 0;

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <map>
 
+#include "bcrt/clock.h"
 #include "mozek/game.h"
 #include "mozek/position/keys.h"
 #include "mozek/search/node_store.h"
 #include "mozek/search/numbers.h"
 #include "mozek/search/think.h"
-#include "bcrt/clock.h"
 #include "protocol/match_settings.h"
 
 namespace tarvik::testing {
@@ -98,7 +98,8 @@ std::vector<std::uint32_t> ParentsOf(std::uint32_t node) {
   return parents;
 }
 
-std::string CheckGraph(std::uint32_t root, bool checkNumbers, bool checkStamps, std::uint16_t base) {
+std::string CheckGraph(std::uint32_t root, bool checkNumbers, bool checkStamps,
+                       std::uint16_t base) {
   const std::vector<std::uint32_t> nodes = Reachable(root);
   std::map<std::uint32_t, std::vector<std::uint32_t>> entering;
   for (std::uint32_t node : nodes) {
@@ -107,10 +108,12 @@ std::string CheckGraph(std::uint32_t root, bool checkNumbers, bool checkStamps, 
     for (std::uint32_t e = n.FirstEdge; e != NoEdge; e = EdgeNext[e]) {
       ++edges;
       entering[EdgeChild[e]].push_back(node);
-      if (checkStamps && EdgeStamp[e] != base) return "edge not stamped below " + std::to_string(node);
+      if (checkStamps && EdgeStamp[e] != base)
+        return "edge not stamped below " + std::to_string(node);
     }
     if (edges != n.Expanded) return "edge count differs from Expanded at " + std::to_string(node);
-    if (n.Expanded > n.CandidateCount) return "Expanded above CandidateCount at " + std::to_string(node);
+    if (n.Expanded > n.CandidateCount)
+      return "Expanded above CandidateCount at " + std::to_string(node);
     if (checkStamps && NodeStamp[node] != base) return "node not stamped " + std::to_string(node);
   }
   for (std::uint32_t node : nodes) {
@@ -126,7 +129,8 @@ std::string CheckGraph(std::uint32_t root, bool checkNumbers, bool checkStamps, 
     NodePool[node] = saved;
     if (changed) return "numbers out of date at " + std::to_string(node);
     for (std::uint32_t v : {n.ProofNumber, n.DisproofNumber}) {
-      if ((v & CountMask) == 0 && v != 0) return "flag over a zero count at " + std::to_string(node);
+      if ((v & CountMask) == 0 && v != 0)
+        return "flag over a zero count at " + std::to_string(node);
     }
   }
   return {};

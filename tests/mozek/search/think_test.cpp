@@ -35,11 +35,11 @@ using testing::Stone;
 // Positions of a 15 by 15 board (board-internal columns and rows, 1 .. 15),
 // the engine (1) to move.
 // A quiet middle game: the search runs long without deciding anything.
-const std::vector<Stone> MiddleGame = {{8, 8, 1}, {9, 9, 2}, {8, 7, 1},  {8, 6, 2},
+const std::vector<Stone> MiddleGame = {{8, 8, 1}, {9, 9, 2},  {8, 7, 1}, {8, 6, 2},
                                        {9, 7, 1}, {10, 6, 2}, {7, 9, 1}, {10, 8, 2}};
 // The engine wins by force within a few moves, starting with (8, 5).
-const std::vector<Stone> ForcedWin = {{5, 5, 1},  {6, 5, 1},   {7, 5, 1},  {4, 5, 2}, {8, 7, 1},
-                                      {8, 9, 1},  {8, 10, 2},  {12, 12, 2}, {12, 2, 2}};
+const std::vector<Stone> ForcedWin = {{5, 5, 1}, {6, 5, 1},  {7, 5, 1},   {4, 5, 2}, {8, 7, 1},
+                                      {8, 9, 1}, {8, 10, 2}, {12, 12, 2}, {12, 2, 2}};
 
 MovePair At(int column, int row) {
   return {static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(row)};
@@ -55,7 +55,9 @@ std::uint32_t ChildFor(std::uint32_t node, std::uint16_t cell) {
   return NoNode;
 }
 
-std::uint16_t CellOf(MovePair m) { return static_cast<std::uint16_t>(m.row * BoardWidth + m.column); }
+std::uint16_t CellOf(MovePair m) {
+  return static_cast<std::uint16_t>(m.row * BoardWidth + m.column);
+}
 
 // The middle game after a small search, then two more stones, the engine to
 // move: a graph built by hand for this position and set as RootNode is
@@ -85,8 +87,7 @@ struct PositionImage {
   bool operator==(const PositionImage& o) const {
     return std::memcmp(board, o.board, sizeof board) == 0 &&
            std::memcmp(moves, o.moves, (count + 1) * sizeof moves[0]) == 0 && count == o.count &&
-           index == o.index &&
-           key == o.key;
+           index == o.index && key == o.key;
   }
   std::uint8_t board[BoardStorageSize];
   std::uint16_t moves[MoveListCapacity + 1];
@@ -102,10 +103,10 @@ TEST(ThinkOpening, FirstMoveAndReplyToOneStoneNeedNoTimeBudget) {
     MovePair move;
   };
   const Case cases[] = {
-      {15, {}, At(8, 8)},             // protocol 7,7
-      {20, {}, At(11, 10)},           // protocol 10,9
-      {5, {}, At(2, 4)},              // protocol 1,3
-      {15, {{8, 8, 2}}, At(7, 7)},    // the first draw of the process: 6,6
+      {15, {}, At(8, 8)},           // protocol 7,7
+      {20, {}, At(11, 10)},         // protocol 10,9
+      {5, {}, At(2, 4)},            // protocol 1,3
+      {15, {{8, 8, 2}}, At(7, 7)},  // the first draw of the process: 6,6
   };
   for (const Case& c : cases) {
     NewGame(c.size);
@@ -133,7 +134,8 @@ TEST(ThinkRoot, DecidedByItsOwnInitialisation) {
       {"five", {{3, 8, 2}, {4, 8, 1}, {5, 8, 1}, {6, 8, 1}, {7, 8, 1}, {12, 3, 2}}, {At(8, 8)}},
       // The opponent has an open four: two cells complete five, the root
       // is lost and plays candidate 1 of the list as it came.
-      {"lost", {{4, 8, 2}, {5, 8, 2}, {6, 8, 2}, {7, 8, 2}, {12, 12, 1}, {2, 13, 1}},
+      {"lost",
+       {{4, 8, 2}, {5, 8, 2}, {6, 8, 2}, {7, 8, 2}, {12, 12, 1}, {2, 13, 1}},
        {At(3, 8), At(8, 8)}},
   };
   for (const Case& c : cases) {
@@ -174,8 +176,8 @@ TEST(ThinkRoot, ProvedWinIsCarriedToTheNextSearch) {
   ASSERT_GE(NodePool[child].Expanded, 1);
   const std::uint16_t reply = NodePool[child].Candidates[1];
   PlaceStone(first.column, first.row, CellOwn);
-  PlaceStone(static_cast<std::uint16_t>(reply % BoardWidth), static_cast<std::uint16_t>(reply / BoardWidth),
-             CellOther);
+  PlaceStone(static_cast<std::uint16_t>(reply % BoardWidth),
+             static_cast<std::uint16_t>(reply / BoardWidth), CellOther);
   const std::uint32_t kept = RootNode;
   ASSERT_FALSE(IsNoNode(kept));
   ASSERT_EQ(NodePool[kept].ProofNumber, 0u) << "every reply of a lost node is proved";
@@ -218,7 +220,7 @@ TEST(ThinkRoot, AWinBehindAQuietForcedBlockIsRecognised) {
   NodePool[r].CandidateCount = 3;
   NodePool[r].ThreatCount = 1;
   NodePool[mm].ThreatCount = 1;
-  NodePool[nn].ThreatCount = 0;  // the block is no threat move of N
+  NodePool[nn].ThreatCount = 0;         // the block is no threat move of N
   NodePool[kk].ProofNumber = Infinity;  // K's Mover has lost at creation
   NodePool[kk].DisproofNumber = 0;
   NodePool[kk].BestIndex = 0;
@@ -299,8 +301,8 @@ TEST(ThinkSearch, StartsFreshUnlessTheGameFollowedTheGraph) {
   ASSERT_GE(NodePool[child].Expanded, 1);
   const std::uint16_t reply = NodePool[child].Candidates[1];
   const auto replyStone = [&] {
-    PlaceStone(static_cast<std::uint16_t>(reply % BoardWidth), static_cast<std::uint16_t>(reply / BoardWidth),
-               CellOther);
+    PlaceStone(static_cast<std::uint16_t>(reply % BoardWidth),
+               static_cast<std::uint16_t>(reply / BoardWidth), CellOther);
   };
   PlaceStone(first.column, first.row, CellOwn);
   replyStone();
@@ -384,7 +386,6 @@ std::set<std::uint32_t> NodeCountReadings(const std::set<std::uint32_t>& schedul
   return seen;
 }
 
-
 TEST(ThinkChecks, ClockIsReadAt200MoreThanMultiplesOf2048) {
   NewGame(15);
   PlaceStones(MiddleGame);
@@ -413,8 +414,19 @@ TEST(ThinkChecks, ClockIsReadAt200MoreThanMultiplesOf2048) {
 // the budget.
 TEST(ThinkChecks, LinkingIterationsStillReadTheClock) {
   NewGame(5);
-  PlaceStones({{2, 4, 2}, {2, 3, 1}, {3, 3, 2}, {4, 2, 1}, {5, 5, 2}, {4, 4, 1}, {4, 5, 2},
-               {3, 5, 1}, {5, 2, 2}, {5, 1, 1}, {1, 1, 2}, {1, 2, 1}, {2, 1, 2}});
+  PlaceStones({{2, 4, 2},
+               {2, 3, 1},
+               {3, 3, 2},
+               {4, 2, 1},
+               {5, 5, 2},
+               {4, 4, 1},
+               {4, 5, 2},
+               {3, 5, 1},
+               {5, 2, 2},
+               {5, 1, 1},
+               {1, 1, 2},
+               {1, 2, 1},
+               {2, 1, 2}});
   StartRecordingClock(~0ull);
   SearchNodeLimit = 20000;
   Think();
@@ -451,8 +463,8 @@ TEST(ThinkChecks, KeptGraphCountsOnFromTheWalk) {
   }
   ASSERT_GT(largest, 1u);
   PlaceStone(move.column, move.row, CellOwn);
-  PlaceStone(static_cast<std::uint16_t>(reply % BoardWidth), static_cast<std::uint16_t>(reply / BoardWidth),
-             CellOther);
+  PlaceStone(static_cast<std::uint16_t>(reply % BoardWidth),
+             static_cast<std::uint16_t>(reply / BoardWidth), CellOther);
   const std::uint32_t kept = RootNode;
   const std::uint32_t walk = static_cast<std::uint32_t>(Reachable(kept).size());
   ASSERT_EQ(walk, largest);
@@ -504,7 +516,8 @@ TEST(ThinkLimits, SearchEndsWhenTheParentLinksRunOut) {
     const std::uint32_t root = MakeNode(base, CellOwn, PositionKey, PositionIndex);
     const std::uint32_t a = MakeNode(base, CellOther, 2, 2);
     std::vector<std::uint32_t> chain(m + 1);
-    for (std::uint32_t i = 1; i <= m; ++i) chain[i] = MakeNode(base, i % 2 ? CellOther : CellOwn, 10 + i, 10 + i);
+    for (std::uint32_t i = 1; i <= m; ++i)
+      chain[i] = MakeNode(base, i % 2 ? CellOther : CellOwn, 10 + i, 10 + i);
     ParentCount = 0;
     MakeEdge(base, root, a, 13 * 17 + 2, true);
     MakeEdge(base, root, chain[1], 13 * 17 + 3, true);

@@ -218,7 +218,8 @@ TEST_F(RerootWalk, WalkCountsEveryDistinctNodeOfALargeSharedGraph) {
   EXPECT_EQ(Reachable(RootNode).size(), static_cast<std::size_t>(side * side));
   EXPECT_EQ(CheckGraph(RootNode, false, true, base), "");
   for (int i = 0; i < side * side; ++i) {
-    ASSERT_EQ(LookupPosition(NodePool[grid[i]].HomeSlot, NodePool[grid[i]].Key, stamp).node, grid[i]);
+    ASSERT_EQ(LookupPosition(NodePool[grid[i]].HomeSlot, NodePool[grid[i]].Key, stamp).node,
+              grid[i]);
   }
 }
 

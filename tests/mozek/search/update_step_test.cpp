@@ -22,7 +22,8 @@ struct Child {
 };
 
 // Node N with the given counts and children; gives its index.
-std::uint32_t SetUpNode(std::uint16_t candidates, std::uint16_t threats, const std::vector<Child>& children) {
+std::uint32_t SetUpNode(std::uint16_t candidates, std::uint16_t threats,
+                        const std::vector<Child>& children) {
   NewGame(15);
   ClearSearchGraph();
   ParentCount = 0;
@@ -36,7 +37,8 @@ std::uint32_t SetUpNode(std::uint16_t candidates, std::uint16_t threats, const s
   }
   NodePool[node].CandidateCount = candidates;
   NodePool[node].ThreatCount = threats;
-  for (unsigned i = 1; i <= candidates; ++i) NodePool[node].Candidates[i] = static_cast<std::uint16_t>(200 + i - 1);
+  for (unsigned i = 1; i <= candidates; ++i)
+    NodePool[node].Candidates[i] = static_cast<std::uint16_t>(200 + i - 1);
   return node;
 }
 
@@ -60,15 +62,33 @@ TEST(UpdateStep, CaseTable) {
       {"quiet block wins", 1, 0, {{Infinity, 0, 0}}, 0, Infinity, 1},
       {"lost child among others", 3, 1, {fresh, fresh, {Infinity, 0, 0}}, 0, 0xC0000003, 3},
       // Counts saturate below the flag bits; flags still join.
-      {"saturated sum", 2, 2, {{0x3FFFFFF0, 4, 1}, {QuietFlag | 0x100, 9, 1}}, 4, QuietFlag | CountLimit, 1},
-      {"saturated infinity", 2, 2, {{CountLimit, 4, 1}, {Infinity, 9, 1}}, 4, 0xC0000000 | CountLimit, 1},
+      {"saturated sum",
+       2,
+       2,
+       {{0x3FFFFFF0, 4, 1}, {QuietFlag | 0x100, 9, 1}},
+       4,
+       QuietFlag | CountLimit,
+       1},
+      {"saturated infinity",
+       2,
+       2,
+       {{CountLimit, 4, 1}, {Infinity, 9, 1}},
+       4,
+       0xC0000000 | CountLimit,
+       1},
       // All candidates tried and every child proved: disproved.
       {"every reply proved", 2, 2, {{0, Infinity, 1}, {0, Infinity, 1}}, Infinity, 0, 1},
       // Infinite options with a finite disproof sum (only full-board lines
       // make these): the descent goes on where the disproof can progress,
       // never into the proved first child.
       {"dead node", 2, 2, {{0, Infinity, 1}, {6, Infinity, 1}}, Infinity, 6, 2},
-      {"dead node, smallest proof", 3, 3, {{9, Infinity, 1}, {0, Infinity, 1}, {4, Infinity, 1}}, Infinity, 13, 3},
+      {"dead node, smallest proof",
+       3,
+       3,
+       {{9, Infinity, 1}, {0, Infinity, 1}, {4, Infinity, 1}},
+       Infinity,
+       13,
+       3},
   };
   for (const Case& c : cases) {
     const std::uint32_t node = SetUpNode(c.candidates, c.threats, c.children);
@@ -131,12 +151,16 @@ TEST(MoveChoice, CaseTable) {
     unsigned candidate;  // index of the chosen candidate
   };
   const Case cases[] = {
-      {"infinite before flagged before plain", {{5, 1, 0}, {QuietFlag | 2, 1, 0}, {Infinity, 1, 0}}, 3},
+      {"infinite before flagged before plain",
+       {{5, 1, 0}, {QuietFlag | 2, 1, 0}, {Infinity, 1, 0}},
+       3},
       {"flagged before plain", {{0x3FFFFFFF, 1, 0}, {QuietFlag | 1, 1, 0}}, 2},
       {"largest count", {{4, 1, 0}, {9, 1, 0}, {6, 1, 0}}, 2},
       {"ties go to the earlier child", {{4, 1, 0}, {9, 1, 0}, {9, 1, 0}}, 2},
       {"proved children are passed over", {{0, 50, 0}, {3, 1, 0}}, 2},
-      {"every move loses: largest disproof count", {{0, QuietFlag | 5, 0}, {0, Infinity | 8, 0}, {0, 7, 0}}, 2},
+      {"every move loses: largest disproof count",
+       {{0, QuietFlag | 5, 0}, {0, Infinity | 8, 0}, {0, 7, 0}},
+       2},
       {"every move loses, tie", {{0, 7, 0}, {0, QuietFlag | 7, 0}}, 1},
       {"nothing to tell them apart", {{0, QuietFlag, 0}, {0, QuietFlag, 0}}, 1},
       {"no child", {}, 1},

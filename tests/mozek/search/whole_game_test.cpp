@@ -66,8 +66,8 @@ GameResult PlayGame(int size, std::uint32_t nodesPerMove, bool engineBegins) {
     } else {
       const std::uint16_t cell = OpponentMove();
       EXPECT_NE(cell, 0);
-      PlaceStone(static_cast<std::uint16_t>(cell % BoardWidth), static_cast<std::uint16_t>(cell / BoardWidth),
-                 CellOther);
+      PlaceStone(static_cast<std::uint16_t>(cell % BoardWidth),
+                 static_cast<std::uint16_t>(cell / BoardWidth), CellOther);
     }
     engineToMove = !engineToMove;
     result.winner = FiveOnBoard();
