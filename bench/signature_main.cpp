@@ -1,12 +1,28 @@
 // pbrain-tarvik-bench: searches the bench positions to a fixed node count
 // and prints, per position, the move and the nodes, then the totals and the
-// signature line.
+// signature line. With --first-search it instead times the first search of
+// the process against the same search once warm.
 #include <cstdio>
+#include <cstring>
 
+#include "bench/first_search.h"
 #include "bench/signature.h"
-#include "mozek/position/keys.h"
 
-int main() {
+namespace {
+
+int PrintFirstSearch() {
+  const tarvik::FirstSearchTimes times = tarvik::MeasureFirstSearch();
+  std::printf("start ms %.2f\n", times.startMs);
+  std::printf("first search ms %.2f\n", times.firstSearchMs);
+  std::printf("warm search ms %.2f\n", times.warmSearchMs);
+  std::printf("nodes per search %u\n", times.nodes);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc > 1 && std::strcmp(argv[1], "--first-search") == 0) return PrintFirstSearch();
   const tarvik::BenchSummary summary = tarvik::RunBench();
   for (const tarvik::BenchResult& result : summary.positions) {
     std::printf("%-28s move %-14s nodes %u\n", result.name.c_str(), result.move.c_str(),

@@ -17,12 +17,13 @@
 #include <cstddef>
 #include <cstring>
 
+#include "bcrt/large_table.h"
 #include "mozek/types.h"
 
 namespace tarvik {
 
-std::uint32_t PatternTable1[WindowCount];
-std::uint32_t PatternTable2[WindowCount];
+TARVIK_LARGE_TABLE std::uint32_t PatternTable1[WindowCount];
+TARVIK_LARGE_TABLE std::uint32_t PatternTable2[WindowCount];
 std::uint8_t TablesPending = 1;
 
 namespace {
@@ -273,6 +274,12 @@ std::uint32_t WindowEntry(std::uint32_t code) {
 void BuildPatternTables() {
   for (std::uint32_t high = 0; high < WindowCount >> 12; ++high) FillBlock(high);
   TablesPending = 0;
+}
+
+void PreparePatternTables() {
+  PrepareLargeTable(PatternTable1, sizeof PatternTable1);
+  PrepareLargeTable(PatternTable2, sizeof PatternTable2);
+  if (TablesPending != 0) BuildPatternTables();
 }
 
 }  // namespace tarvik

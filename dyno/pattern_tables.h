@@ -29,6 +29,10 @@ extern std::uint8_t TablesPending;
 // first evaluation refresh.
 void BuildPatternTables();
 
+// Huge pages for both tables where granted, then the build if it is still
+// pending: run once per process, before the first search.
+void PreparePatternTables();
+
 // The code of the reversed window: offset k moved to offset -k.
 constexpr std::uint32_t MirrorWindow(std::uint32_t code) {
   std::uint32_t x = code;

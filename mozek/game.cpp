@@ -1,17 +1,36 @@
 #include "mozek/game.h"
 
+#include "dyno/pattern_tables.h"
 #include "mozek/evaluation/threat_map.h"
 #include "mozek/position/board.h"
 #include "mozek/position/keys.h"
 #include "mozek/position/stones.h"
 #include "mozek/search/node_store.h"
 #include "mozek/search/think.h"
+#include "mozek/search/transposition.h"
 #include "protocol/match_settings.h"
 
 namespace tarvik {
 
+namespace {
+
+// The first START of a process builds the pattern tables and faults every
+// large table in: no manager times START as a move, and so the first search
+// runs as fast as any later one.
+void PrepareTables() {
+  static bool prepared = false;
+  if (prepared) return;
+  prepared = true;
+  PreparePatternTables();
+  PrepareSearchStore();
+  PrepareTransTable();
+}
+
+}  // namespace
+
 const char* StartGame(std::uint16_t width) {
   if (!IsValidWidth(width)) return StartReplySizeError;
+  PrepareTables();
   BuildBoardGeometry(width);
   ResetGame();
   return StartReplyOk;

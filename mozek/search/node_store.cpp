@@ -2,21 +2,22 @@
 
 #include <cstring>
 
+#include "bcrt/large_table.h"
 #include "mozek/position/keys.h"
 #include "mozek/search/transposition.h"
 
 namespace tarvik {
 
-SearchNode NodePool[NodePoolSize];
-std::uint16_t NodeStamp[NodePoolSize];
+TARVIK_LARGE_TABLE SearchNode NodePool[NodePoolSize];
+TARVIK_LARGE_TABLE std::uint16_t NodeStamp[NodePoolSize];
 
-std::uint32_t EdgeChild[EdgeStoreSize];
-std::uint32_t EdgeNext[EdgeStoreSize];
-std::uint16_t EdgeStamp[EdgeStoreSize];
+TARVIK_LARGE_TABLE std::uint32_t EdgeChild[EdgeStoreSize];
+TARVIK_LARGE_TABLE std::uint32_t EdgeNext[EdgeStoreSize];
+TARVIK_LARGE_TABLE std::uint16_t EdgeStamp[EdgeStoreSize];
 std::uint32_t EdgeCursor;
 
-std::uint32_t ParentNode[ParentLinkCapacity];
-std::uint32_t ParentNext[ParentLinkCapacity];
+TARVIK_LARGE_TABLE std::uint32_t ParentNode[ParentLinkCapacity];
+TARVIK_LARGE_TABLE std::uint32_t ParentNext[ParentLinkCapacity];
 std::uint32_t ParentCount;
 
 std::uint32_t UpdateQueue[UpdateQueueSize];
@@ -158,6 +159,17 @@ void FollowMove(std::uint8_t player, std::uint16_t cell) {
     return;
   }
   RootNode = NoNode;
+}
+
+void PrepareSearchStore() {
+  PrepareLargeTable(NodePool, sizeof NodePool);
+  PrepareLargeTable(NodeStamp, sizeof NodeStamp);
+  PrepareLargeTable(EdgeChild, sizeof EdgeChild);
+  PrepareLargeTable(EdgeNext, sizeof EdgeNext);
+  PrepareLargeTable(EdgeStamp, sizeof EdgeStamp);
+  PrepareLargeTable(ParentNode, sizeof ParentNode);
+  PrepareLargeTable(ParentNext, sizeof ParentNext);
+  PrepareLargeTable(UpdateQueue, sizeof UpdateQueue);
 }
 
 void ClearRootNode() { RootNode = NoNode; }

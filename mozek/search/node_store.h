@@ -185,6 +185,10 @@ std::uint32_t TakeNode();
 // to the child already made for it, or becomes none.
 void FollowMove(std::uint8_t player, std::uint16_t cell);
 
+// Faults every table of the store in (with huge pages where granted); run
+// once per process, before the first search.
+void PrepareSearchStore();
+
 // Per-game clears, run by ResetGame and TakeBack.
 void ClearRootNode();     // RootNode := none
 void ClearNodeStamps();   // every NodeStamp := 0

@@ -2,12 +2,18 @@
 
 #include <cstring>
 
+#include "bcrt/large_table.h"
 #include "mozek/search/node_store.h"
 
 namespace tarvik {
 
-std::uint32_t TransNode[TransSlotCount];
-std::uint16_t TransStamp[TransSlotCount];
+TARVIK_LARGE_TABLE std::uint32_t TransNode[TransSlotCount];
+TARVIK_LARGE_TABLE std::uint16_t TransStamp[TransSlotCount];
+
+void PrepareTransTable() {
+  PrepareLargeTable(TransNode, sizeof TransNode);
+  PrepareLargeTable(TransStamp, sizeof TransStamp);
+}
 
 void ClearTransTable() { std::memset(TransStamp, 0, sizeof TransStamp); }
 

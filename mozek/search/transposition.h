@@ -51,6 +51,10 @@ struct TransPlace {
   std::uint32_t distance;
 };
 
+// Faults both arrays in (with huge pages where granted); run once per
+// process, before the first search.
+void PrepareTransTable();
+
 // Every slot free (stamp 0).
 void ClearTransTable();
 

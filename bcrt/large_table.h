@@ -1,0 +1,24 @@
+// Large fixed tables: backed by huge pages where the system grants them, and
+// faulted in before play, so that no timed search pays for the first touch
+// of its pages.
+#pragma once
+
+#include <cstddef>
+
+// Alignment of the definition of a large table. On Linux a 2 MiB boundary
+// lets the whole table lie in huge pages; elsewhere the object format cannot
+// align that far and the tables keep their natural alignment.
+#if defined(__linux__)
+#define TARVIK_LARGE_TABLE alignas(2 * 1024 * 1024)
+#else
+#define TARVIK_LARGE_TABLE
+#endif
+
+namespace tarvik {
+
+// Asks for huge pages over the table (advice the system may refuse) and
+// writes every page once, keeping its contents, so that every page is
+// resident afterwards.
+void PrepareLargeTable(void* table, std::size_t bytes);
+
+}  // namespace tarvik
