@@ -8,7 +8,13 @@ namespace tarvik {
 // Fills list[1 ..] with the CandidateLimit cells from BoardWidth + 1 to
 // LastCell with the greatest non-zero value (unsigned), best first, ties to
 // the lower index; gives their number. The list is untouched when no cell
-// qualifies.
+// qualifies. values has CellArraySize entries: the scan reads a few entries
+// past LastCell and ignores them.
 std::uint16_t SelectCandidates(std::uint16_t* list, const std::uint32_t* values);
+
+// The same result by one plain scan with insertion into the held list: the
+// reference of the fast path, which falls back to it for values outside
+// the range it packs.
+std::uint16_t SelectCandidatesPlain(std::uint16_t* list, const std::uint32_t* values);
 
 }  // namespace tarvik

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <iterator>
 #include <random>
 #include <utility>
 #include <vector>
@@ -151,6 +153,136 @@ TEST_F(SelectCandidatesTest, MatchesSortedOrderOnRandomValues) {
       ASSERT_EQ(SelectCandidates(list.data(), values.data()), ranked.size());
       for (std::size_t i = 0; i < ranked.size(); ++i) {
         ASSERT_EQ(list[i + 1], ranked[i].second) << "entry " << i + 1;
+      }
+    }
+  }
+}
+
+// The fast path against the plain scan, entry by entry, on value arrays
+// built to hit its edges: the chunk boundaries of the scan, ties at the
+// threshold, and values outside the range it packs (which it hands to the
+// plain scan).
+struct ValuePattern {
+  const char* name;
+  // Fills the scanned range (and possibly cells outside it).
+  void (*fill)(Values& values, std::mt19937& random);
+};
+
+void FillEach(Values& values, const std::function<std::uint32_t(int cell)>& value) {
+  for (int cell = BoardWidth + 1; cell <= LastCell; ++cell) values[cell] = value(cell);
+}
+
+bool Inside(int cell) {
+  const int column = CellColumn(cell);
+  const int row = CellRow(cell);
+  return column >= 1 && column <= BoardSize() && row >= 1 && row <= BoardSize();
+}
+
+// A sum of a few pattern classes, as the threat map makes them.
+std::uint32_t PatternSum(std::mt19937& random, int terms) {
+  static constexpr std::uint32_t Classes[] = {OpenTwo,     OpenTwo,   OpenTwo,       ClosedThree,
+                                              ClosedThree, OpenThree, WideOpenThree, Four,
+                                              EdgeFour,    OpenFour,  Five};
+  std::uint32_t sum = 0;
+  for (int i = 0; i < terms; ++i) sum += Classes[random() % std::size(Classes)];
+  return sum;
+}
+
+const ValuePattern Patterns[] = {
+    {"all zero", [](Values&, std::mt19937&) {}},
+    {"every cell of the range the same",
+     [](Values& v, std::mt19937& r) {
+       const std::uint32_t same = 4u * (1 + r() % 300);
+       FillEach(v, [&](int) { return same; });
+     }},
+    {"inside cells pattern sums, sparse",
+     [](Values& v, std::mt19937& r) {
+       FillEach(v, [&](int cell) {
+         return Inside(cell) && r() % 3 == 0 ? PatternSum(r, 1 + static_cast<int>(r() % 4)) : 0;
+       });
+     }},
+    {"inside cells pattern sums, dense",
+     [](Values& v, std::mt19937& r) {
+       FillEach(v, [&](int cell) {
+         return Inside(cell) && r() % 8 != 0 ? PatternSum(r, 1 + static_cast<int>(r() % 8)) : 0;
+       });
+     }},
+    {"few values, many ties",
+     [](Values& v, std::mt19937& r) {
+       FillEach(v, [&](int) { return r() % 2 == 0 ? 4u * (1 + r() % 3) : 0u; });
+     }},
+    {"27, 28 or 29 non-zero cells",
+     [](Values& v, std::mt19937& r) {
+       const int cells = LastCell - BoardWidth;
+       const int wanted = std::min(cells, 27 + static_cast<int>(r() % 3));
+       for (int placed = 0; placed < wanted;) {
+         const int cell = BoardWidth + 1 + static_cast<int>(r() % cells);
+         if (v[cell] == 0) {
+           v[cell] = 4u * (1 + r() % 5);
+           ++placed;
+         }
+       }
+     }},
+    {"codes around the top one (1016, 1020, 1024)",
+     [](Values& v, std::mt19937& r) {
+       FillEach(v, [&](int) { return r() % 2 == 0 ? 1012u + 4u * (r() % 4) : 0u; });
+     }},
+    {"more than 28 large distinct values, falling back",
+     [](Values& v, std::mt19937& r) {
+       FillEach(v, [&](int) { return r() % 2 == 0 ? 1020u + 4u * (r() % 100000) : 4u; });
+     }},
+    {"values not a multiple of 4, falling back",
+     [](Values& v, std::mt19937& r) {
+       FillEach(v, [&](int) { return r() % 4 == 0 ? static_cast<std::uint32_t>(r() % 12) : 0u; });
+       v[LastCell] = 65535;
+     }},
+    {"values at and past 2^26, falling back",
+     [](Values& v, std::mt19937& r) {
+       static constexpr std::uint32_t Big[] = {(1u << 26) - 4, 1u << 26,    (1u << 26) + 4,
+                                               0x7FFFFFFCu,    0x80000000u, 0xFFFFFFFCu};
+       FillEach(v, [&](int) { return r() % 3 == 0 ? Big[r() % std::size(Big)] : 4u * (r() % 3); });
+     }},
+    {"a few huge values among small ones",
+     [](Values& v, std::mt19937& r) {
+       static constexpr std::uint32_t Huge[] = {(1u << 26) - 4, 1u << 26,    (1u << 26) + 4,
+                                                (1u << 27) - 4, 0x7FFFFFFCu, 0x80000000u,
+                                                0xFFFFFFFCu};
+       FillEach(v, [&](int) { return 4u * (r() % 4); });
+       for (int i = static_cast<int>(r() % 6); i >= 0; --i) {
+         v[BoardWidth + 1 + static_cast<int>(r() % (LastCell - BoardWidth))] =
+             Huge[r() % std::size(Huge)];
+       }
+     }},
+    {"only the border cells of the range",
+     [](Values& v, std::mt19937& r) {
+       FillEach(v, [&](int cell) { return Inside(cell) ? 0u : 4u * (1 + r() % 40); });
+     }},
+    {"values outside the range are not read as cells",
+     [](Values& v, std::mt19937& r) {
+       for (int cell = 0; cell < CellArraySize; ++cell) {
+         const bool inRange = cell > BoardWidth && cell <= LastCell;
+         v[cell] = inRange ? (r() % 5 == 0 ? 4u * (1 + r() % 9) : 0u) : 0xFFFFFFFFu;
+       }
+     }},
+};
+
+TEST_F(SelectCandidatesTest, FastPathMatchesThePlainScan) {
+  std::mt19937 random(7340033);
+  for (int width = MinBoardWidth; width <= MaxBoardWidth; ++width) {
+    ASSERT_STREQ(StartGame(static_cast<std::uint16_t>(width)), StartReplyOk);
+    for (const ValuePattern& pattern : Patterns) {
+      for (int round = 0; round < 30; ++round) {
+        SCOPED_TRACE(testing::Message()
+                     << pattern.name << ", width " << width << ", round " << round);
+        Values values{};
+        pattern.fill(values, random);
+        List fast;
+        List plain;
+        fast.fill(Untouched);
+        plain.fill(Untouched);
+        const std::uint16_t fastCount = SelectCandidates(fast.data(), values.data());
+        ASSERT_EQ(fastCount, SelectCandidatesPlain(plain.data(), values.data()));
+        ASSERT_EQ(fast, plain);
       }
     }
   }
