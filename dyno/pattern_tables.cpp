@@ -5,24 +5,26 @@
 // five cells it grades two such stretches (A anchored at the farthest own
 // stone on the right, B at the farthest on the left) and combines them.
 //
-// The build evaluates every code directly (the rule, and for a code whose
-// mirror is smaller the mirror's value with lift flags exchanged), in code
-// order, writing every entry of both tables exactly once. Copying entries
-// between codes that must agree (mirrors, cells beyond a blocker) would save
-// most evaluations, but the mirror copies scatter writes over both tables
-// and cost more than the evaluations they save.
+// The build evaluates every code directly for player 1 (the rule, and for a
+// code whose mirror is smaller the mirror's value with lift flags
+// exchanged), in code order, and then pairs each code with its colour swap,
+// whose player-1 entry is the code's player-2 entry. Copying entries between
+// codes that must agree (mirrors, cells beyond a blocker) would save most
+// evaluations, but the mirror copies scatter writes over the table and cost
+// more than the evaluations they save.
 #include "dyno/pattern_tables.h"
 
 #include <bit>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 #include "mozek/types.h"
 
 namespace tarvik {
 
-std::uint32_t PatternTable1[WindowCount];
-std::uint32_t PatternTable2[WindowCount];
+alignas(64) std::uint8_t PatternIndex[WindowCount];
+std::uint64_t PatternPairs[PatternPairCount];
 std::uint8_t TablesPending = 1;
 
 namespace {
@@ -230,24 +232,72 @@ std::uint32_t FiveFloor(const Window& w, std::uint32_t value) {
 
 // --- The build ------------------------------------------------------------
 
-// Both tables for the codes whose top five digits are `high`: the codes with
-// an empty centre get their entry in PatternTable1, and PatternTable2 the same
-// entry at the colour-swapped code (which has its top digits swap(high));
-// the codes with a stone in the centre are cleared. Codes with fewer than five
-// free cells between the blockers (the same for a code and its mirror) are 0
-// without a call. Over all `high` this writes every entry exactly once.
-void FillBlock(std::uint32_t high) {
-  const std::uint32_t first = high << 12, swappedFirst = SwapWindowColours(first);
+// Player 1's entries take 19 distinct values; while the build runs, a code's
+// byte in PatternIndex first holds the number of its player-1 entry, then the
+// number of its pair.
+constexpr int DistinctEntryCount = 19;
+
+struct BuildState {
+  std::uint32_t entries[DistinctEntryCount] = {0};  // by number, in order found
+  int entryCount = 1;                               // number 0 is the entry 0
+  // Pair number + 1 of (player-1 entry number, player-2 entry number); 0 = none yet.
+  std::uint8_t pairOf[DistinctEntryCount][DistinctEntryCount] = {{1}};
+  int pairCount = 1;  // pair 0 is (0, 0), the pair of most codes
+};
+
+// The tables are a fixed result of the window rule: a count beyond what they
+// hold means the rule changed, and the tables would be wrong.
+[[noreturn]] void TablesDoNotFit() { std::abort(); }
+
+std::uint8_t EntryNumber(BuildState& b, std::uint32_t entry) {
+  for (int k = 0; k < b.entryCount; ++k)
+    if (b.entries[k] == entry) return static_cast<std::uint8_t>(k);
+  if (b.entryCount == DistinctEntryCount) TablesDoNotFit();
+  b.entries[b.entryCount] = entry;
+  return static_cast<std::uint8_t>(b.entryCount++);
+}
+
+std::uint8_t PairNumber(BuildState& b, std::uint8_t entry1, std::uint8_t entry2) {
+  std::uint8_t& slot = b.pairOf[entry1][entry2];
+  if (slot == 0) {
+    if (b.pairCount == PatternPairCount) TablesDoNotFit();
+    PatternPairs[b.pairCount] = b.entries[entry1] | std::uint64_t{b.entries[entry2]} << 32;
+    slot = static_cast<std::uint8_t>(++b.pairCount);
+  }
+  return static_cast<std::uint8_t>(slot - 1);
+}
+
+// First pass, for the codes whose top five digits are `high`: the number of
+// each code's player-1 entry. Codes with a stone in the centre are 0, and so
+// are codes with fewer than five free cells between the blockers (the same
+// for a code and its mirror), without a call.
+void NumberEntries(BuildState& b, std::uint32_t high) {
+  const std::uint32_t first = high << 12;
   const int l = LeftBlocker(first);
   for (std::uint32_t low = 0; low < (1u << CentreShift); ++low) {
     const std::uint32_t code = first | low;
     const std::uint32_t entry = RightBlocker(code) - l >= 6 ? WindowEntry(code) : 0;
-    PatternTable1[code] = entry;
-    PatternTable2[swappedFirst | SwapWindowColours(low)] = entry;
+    PatternIndex[code] = entry == 0 ? 0 : EntryNumber(b, entry);
   }
   constexpr std::size_t occupied = 3u << CentreShift;  // centre digit 1 .. 3
-  std::memset(&PatternTable1[first | (1u << CentreShift)], 0, occupied * sizeof(std::uint32_t));
-  std::memset(&PatternTable2[first | (1u << CentreShift)], 0, occupied * sizeof(std::uint32_t));
+  std::memset(&PatternIndex[first | (1u << CentreShift)], 0, occupied);
+}
+
+// Second pass over the same codes: player 2's entry of a code is player 1's
+// entry of the colour-swapped code, so a code and its swap are paired
+// together, once, from the smaller of the two. Both bytes still hold entry
+// numbers when that happens, and the pair (0, 0) is number 0 already.
+void NumberPairs(BuildState& b, std::uint32_t high) {
+  const std::uint32_t first = high << 12, swappedFirst = SwapWindowColours(first);
+  if (swappedFirst < first) return;  // every code here pairs from its swap
+  for (std::uint32_t low = 0; low < (1u << CentreShift); ++low) {
+    const std::uint32_t code = first | low, swapped = swappedFirst | SwapWindowColours(low);
+    if (swapped < code) continue;
+    const std::uint8_t own = PatternIndex[code], other = PatternIndex[swapped];
+    if ((own | other) == 0) continue;
+    PatternIndex[code] = PairNumber(b, own, other);
+    PatternIndex[swapped] = PairNumber(b, other, own);
+  }
 }
 
 }  // namespace
@@ -271,7 +321,11 @@ std::uint32_t WindowEntry(std::uint32_t code) {
 }
 
 void BuildPatternTables() {
-  for (std::uint32_t high = 0; high < WindowCount >> 12; ++high) FillBlock(high);
+  BuildState b;
+  PatternPairs[0] = 0;
+  for (std::uint32_t high = 0; high < WindowCount >> 12; ++high) NumberEntries(b, high);
+  for (std::uint32_t high = 0; high < WindowCount >> 12; ++high) NumberPairs(b, high);
+  if (b.entryCount != DistinctEntryCount || b.pairCount != PatternPairCount) TablesDoNotFit();
   TablesPending = 0;
 }
 

@@ -33,26 +33,26 @@ inline std::uint32_t ShiftIn(std::uint32_t code, std::uint8_t cell) {
   return (code & WindowKeepMask) * 4 + cell;
 }
 
-// Every entry of a window whose centre holds a stone is 0, so such a window
-// needs no table read.
-inline bool CentreEmpty(std::uint32_t code) { return (code & WindowCentreMask) == 0; }
-
-// Applies the lift an entry asks for to the neighbour of p on the line (added
-// for a new entry, withdrawn for an old one) and gives the entry's value.
-[[gnu::always_inline]] inline std::uint32_t LiftAndValue(std::uint32_t entry, std::uint32_t* score,
-                                                         std::uint16_t p, std::uint16_t step,
-                                                         bool added) {
-  const std::uint32_t flag = entry & LiftFlagMask;
-  if (flag != 0) {
+// Applies the lifts a pair asks for to the neighbours of p on the line (added
+// for the new window, withdrawn for the old one). A lift flag 1 lifts p - step,
+// a flag 2 p + step, each in the score array of the entry's player.
+[[gnu::noinline]] void ApplyLifts(std::uint64_t pair, std::uint16_t p, std::uint16_t step,
+                                  bool added) {
+  const std::uint32_t bonus = added ? LiftBonus : 0u - LiftBonus;
+  std::uint32_t* const scores[2] = {CellScore1, CellScore2};
+  for (int player = 0; player < 2; ++player) {
+    const std::uint32_t flag = static_cast<std::uint32_t>(pair >> (32 * player)) & LiftFlagMask;
+    if (flag == 0) continue;
     const std::uint16_t target =
         static_cast<std::uint16_t>(flag == LiftBefore ? p - step : p + step);
-    if (added) {
-      score[target] += LiftBonus;
-    } else {
-      score[target] -= LiftBonus;
-    }
+    scores[player][target] += bonus;
   }
-  return entry & ~LiftFlagMask;
+}
+
+// Both entries of a window: every entry of a window whose centre holds a
+// stone is 0, so such a window needs no table read.
+inline std::uint64_t PairOf(std::uint32_t code) {
+  return (code & WindowCentreMask) == 0 ? PatternPair(code) : 0;
 }
 
 // Swaps the contribution of p's window at the snapshot (old) for its window
@@ -61,18 +61,16 @@ inline bool CentreEmpty(std::uint32_t code) { return (code & WindowCentreMask) =
 [[gnu::always_inline]] inline void UpdateCell(std::uint16_t p, std::uint16_t step,
                                               std::uint32_t old_code, std::uint32_t new_code) {
   if (old_code == new_code) return;
-  std::uint32_t score1 = CellScore1[p];
-  std::uint32_t score2 = CellScore2[p];
-  if (CentreEmpty(old_code)) {
-    score1 -= LiftAndValue(PatternTable1[old_code], CellScore1, p, step, false);
-    score2 -= LiftAndValue(PatternTable2[old_code], CellScore2, p, step, false);
+  const std::uint64_t before = PairOf(old_code);
+  const std::uint64_t after = PairOf(new_code);
+  if (((before | after) & PairLiftMask) != 0) {
+    ApplyLifts(before, p, step, false);
+    ApplyLifts(after, p, step, true);
   }
-  if (CentreEmpty(new_code)) {
-    score1 += LiftAndValue(PatternTable1[new_code], CellScore1, p, step, true);
-    score2 += LiftAndValue(PatternTable2[new_code], CellScore2, p, step, true);
-  }
-  CellScore1[p] = score1;
-  CellScore2[p] = score2;
+  const std::uint64_t added = after & PairValueMask, withdrawn = before & PairValueMask;
+  CellScore1[p] += static_cast<std::uint32_t>(added) - static_cast<std::uint32_t>(withdrawn);
+  CellScore2[p] +=
+      static_cast<std::uint32_t>(added >> 32) - static_cast<std::uint32_t>(withdrawn >> 32);
 }
 
 // Sets the flags of the four lines through a cell. Flags of diagonals too
