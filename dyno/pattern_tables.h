@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "dyno/pattern_classes.h"
+
 namespace tarvik {
 
 constexpr std::uint32_t WindowCount = 1u << 22;  // 4^11 codes

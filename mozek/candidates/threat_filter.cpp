@@ -1,5 +1,6 @@
 #include "mozek/candidates/threat_filter.h"
 
+#include "dyno/pattern_classes.h"
 #include "dyno/pattern_tables.h"
 #include "mozek/evaluation/threat_map.h"
 #include "mozek/position/board.h"

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "dyno/pattern_classes.h"
 #include "dyno/pattern_tables.h"
 #include "mozek/position/board.h"
 

@@ -76,34 +76,35 @@ TEST_P(PatternWindows, BothTablesHoldTheEntry) {
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, PatternWindows,
-    testing::Values(WindowCase{".....+.....", 0},        // no own stone
-                    WindowCase{".....+X....", 4},        // open two
-                    WindowCase{"...#X+.....", 0},        // two closed by the border
-                    WindowCase{"#...X+.....", 4},        // border at -5 does not touch
-                    WindowCase{"..XX.+.....", 292},      // open three
-                    WindowCase{"....X+X....", 328},      // wide open three
-                    WindowCase{"..#XX+.....", 36},       // closed three at the border
-                    WindowCase{"...X.+.X...", 36},       // closed three over five cells
-                    WindowCase{"..OX.+XX...", 2340},     // four
-                    WindowCase{"....#+XXX..", 84260},    // edge four
-                    WindowCase{"..XXX+.....", 149796},   // open four
-                    WindowCase{"O.XXX+.....", 149798},   // open four, lift +1
-                    WindowCase{".....+XXX.O", 149797},   // open four, lift -1
-                    WindowCase{"...XX+XX...", 543012},   // five
-                    WindowCase{"..XXX+XX...", 1086024},  // two fives
-                    WindowCase{".XX.X+X.XX.", 168520},   // two edge fours
-                    WindowCase{".X.XX+XX.X.", 627272},   // two edge fours around X X + X X
-                    WindowCase{"...X.+.X.X.", 292},      // two closed threes make an open three
-                    WindowCase{"..X..+..X..", 4},        // tie goes to B, no bonus
-                    WindowCase{"...X.+XX.XX", 4680},     // four from B, bonus m = 4
-                    WindowCase{"...X.+X.XX.", 84296},    // edge four from A, bonus m = 3
-                    WindowCase{"...X.+XX.X.", 86600},    // edge four from A, bonus m = 4
-                    WindowCase{"XX.XX+XX.X.", 543012},   // X X + X X floor
-                    WindowCase{"..XX.+XX..O", 2376},     // four from B on a tie, bonus m = 3
-                    WindowCase{"O..XX+.XX..", 2376},     // the value of its mirror
-                    WindowCase{"X....+.....", 0},        // own stone five cells away
-                    WindowCase{"....O+XXXX.", 543012},   // closed five
-                    WindowCase{"...X#+X....", 0}));      // blocker next to the centre
+    testing::Values(
+        WindowCase{".....+.....", 0},        // no own stone
+        WindowCase{".....+X....", 4},        // open two
+        WindowCase{"...#X+.....", 0},        // two closed by the border
+        WindowCase{"#...X+.....", 4},        // border at -5 does not touch
+        WindowCase{"..XX.+.....", 292},      // open three
+        WindowCase{"....X+X....", 328},      // wide open three
+        WindowCase{"..#XX+.....", 36},       // closed three at the border
+        WindowCase{"...X.+.X...", 36},       // closed three over five cells
+        WindowCase{"..OX.+XX...", 2340},     // four
+        WindowCase{"....#+XXX..", 84260},    // edge four
+        WindowCase{"..XXX+.....", 149796},   // open four
+        WindowCase{"O.XXX+.....", 149798},   // open four, lift +1
+        WindowCase{".....+XXX.O", 149797},   // open four, lift -1
+        WindowCase{"...XX+XX...", 543012},   // five
+        WindowCase{"..XXX+XX...", 1086024},  // two fives
+        WindowCase{".XX.X+X.XX.", 168520},   // two edge fours
+        WindowCase{".X.XX+XX.X.", 627272},   // two edge fours around X X + X X
+        WindowCase{"...X.+.X.X.", 292},      // two closed threes make an open three
+        WindowCase{"..X..+..X..", 4},        // a tie goes to the left segment, no bonus
+        WindowCase{"...X.+XX.XX", 4680},     // four from the left, 4 bonus stones add a four
+        WindowCase{"...X.+X.XX.", 84296},    // edge four from the right, 3 bonus stones: + 36
+        WindowCase{"...X.+XX.X.", 86600},    // edge four from the right, 4 bonus stones: + 2340
+        WindowCase{"XX.XX+XX.X.", 543012},   // X X + X X floor
+        WindowCase{"..XX.+XX..O", 2376},     // four from the left on a tie, 3 bonus stones
+        WindowCase{"O..XX+.XX..", 2376},     // the value of its mirror
+        WindowCase{"X....+.....", 0},        // own stone five cells away
+        WindowCase{"....O+XXXX.", 543012},   // closed five
+        WindowCase{"...X#+X....", 0}));      // blocker next to the centre
 
 struct WholeTableTotals {
   std::map<std::uint32_t, std::uint64_t> counts;
@@ -228,9 +229,8 @@ TEST(PatternTables, OnlyOpenFoursCarryALiftFlagAndNeverBoth) {
     }
 }
 
-// The walk's copies and mirror writes give what the rule gives: every entry
-// is the rule's own value, except the four windows where the mirror rule
-// takes the mirror's value.
+// Every entry is the rule's own value, except the four windows where the
+// entry of a code whose mirror is smaller (the mirror's value) differs.
 TEST(PatternTables, EntriesAreTheRuleExceptFourMirrorWindows) {
   EnsureTables();
   std::vector<std::uint32_t> differing;

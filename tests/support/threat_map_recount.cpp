@@ -1,5 +1,6 @@
 #include "tests/support/threat_map_recount.h"
 
+#include "dyno/pattern_classes.h"
 #include "dyno/pattern_tables.h"
 #include "mozek/evaluation/threat_map.h"
 #include "mozek/position/board.h"

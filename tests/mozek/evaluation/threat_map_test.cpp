@@ -9,6 +9,7 @@
 #include <random>
 #include <utility>
 
+#include "dyno/pattern_classes.h"
 #include "dyno/pattern_tables.h"
 #include "mozek/game.h"
 #include "mozek/position/board.h"
