@@ -30,6 +30,11 @@ constexpr std::uint32_t WindowCentreMask = 3u << 10;
 // refreshes.
 constexpr int MaxChangedCells = MaxBoardSize * MaxBoardSize;
 
+// The pair number of every cell's window at the last refresh, for each
+// direction in the order of DirectionStep: what the window's entries have
+// added to the scores. 0 (the pair of two zero entries) after ClearCellScores.
+std::uint8_t KeptPairs[4][CellArraySize];
+
 inline std::uint32_t ShiftIn(std::uint32_t code, std::uint8_t cell) {
   return (code & WindowKeepMask) * 4 + cell;
 }
@@ -50,20 +55,26 @@ inline std::uint32_t ShiftIn(std::uint32_t code, std::uint8_t cell) {
   }
 }
 
-// Both entries of a window: every entry of a window whose centre holds a
-// stone is 0, so such a window needs no table read.
-inline std::uint64_t PairOf(std::uint32_t code) {
-  return (code & WindowCentreMask) == 0 ? PatternPair(code) : 0;
+// The pair number of a window; every entry of a window whose centre holds a
+// stone is 0, so such a window reads pair 0 (an entry that is always cached)
+// instead of its own, without a branch.
+inline std::uint8_t PairNumber(std::uint32_t code) {
+  const std::uint32_t keep = (code & WindowCentreMask) == 0 ? ~0u : 0u;
+  return PatternIndex[code & keep];
 }
 
-// Swaps the contribution of p's window at the snapshot (old) for its window
-// on the board now (new), for both players. Nothing changes when the two
-// windows are the same.
+// Swaps the contribution of p's window at the last refresh for its window on
+// the board now, for both players. The old contribution comes from the pair
+// number kept for the window, so only the new window is looked up, and only
+// when its code differs from the window at the snapshot.
 [[gnu::always_inline]] inline void UpdateCell(std::uint16_t p, std::uint16_t step,
-                                              std::uint32_t old_code, std::uint32_t new_code) {
+                                              std::uint8_t* kept, std::uint32_t old_code,
+                                              std::uint32_t new_code) {
   if (old_code == new_code) return;
-  const std::uint64_t before = PairOf(old_code);
-  const std::uint64_t after = PairOf(new_code);
+  const std::uint8_t now = PairNumber(new_code), was = kept[p];
+  if (now == was) return;
+  kept[p] = now;
+  const std::uint64_t before = PatternPairs[was], after = PatternPairs[now];
   if (((before | after) & PairLiftMask) != 0) {
     ApplyLifts(before, p, step, false);
     ApplyLifts(after, p, step, true);
@@ -134,20 +145,52 @@ void EvaluateFlagged(std::uint8_t* flags, unsigned from, unsigned to, Evaluate e
   }
 }
 
+// Both windows slide along the line together: each code holds the last
+// eleven cells shifted in, so after shifting in the cell five steps ahead of
+// p its centre digit is p. The codes start with the border cell before the
+// line and the first five cells (the five cells before the border count as
+// empty); past the border cell after the line, empty cells are shifted in.
+// The pair numbers kept for the line's direction are `kept`.
+void SlideLine(std::uint16_t first, std::uint16_t last, std::uint16_t step, std::uint8_t* kept) {
+  ++EvaluatedLineCount;
+  std::uint32_t old_code = 0;
+  std::uint32_t new_code = 0;
+  for (int k = -1; k <= 4; ++k) {
+    const int cell = first + k * step;
+    old_code = ShiftIn(old_code, BoardSnapshot[cell]);
+    new_code = ShiftIn(new_code, Board[cell]);
+  }
+  std::uint16_t p = first;
+  while (static_cast<std::uint32_t>(p) + 3u * step < last) {
+    const std::uint32_t ahead = p + 5u * step;
+    old_code = ShiftIn(old_code, BoardSnapshot[ahead]);
+    new_code = ShiftIn(new_code, Board[ahead]);
+    UpdateCell(p, step, kept, old_code, new_code);
+    p = static_cast<std::uint16_t>(p + step);
+  }
+  do {
+    old_code = ShiftIn(old_code, CellEmpty);
+    new_code = ShiftIn(new_code, CellEmpty);
+    UpdateCell(p, step, kept, old_code, new_code);
+    p = static_cast<std::uint16_t>(p + step);
+  } while (p <= last);
+}
+
 // Rows and columns 1 .. n, then anti-diagonals and diagonals 6 .. 2n - 4.
 void EvaluateDirtyLines() {
   const std::uint16_t w = BoardWidth;
   const unsigned n = w - 2u;
-  EvaluateFlagged(RowDirty, 1, n, [](unsigned y) { EvaluateLine(RowFirst[y], RowLast[y], 1); });
+  EvaluateFlagged(RowDirty, 1, n,
+                  [](unsigned y) { SlideLine(RowFirst[y], RowLast[y], 1, KeptPairs[0]); });
   EvaluateFlagged(ColumnDirty, 1, n,
-                  [w](unsigned x) { EvaluateLine(ColumnFirst[x], ColumnLast[x], w); });
+                  [w](unsigned x) { SlideLine(ColumnFirst[x], ColumnLast[x], w, KeptPairs[2]); });
   const auto anti_step = static_cast<std::uint16_t>(w - 1);
   EvaluateFlagged(AntiDiagonalDirty, 6, 2 * n - 4, [anti_step](unsigned c) {
-    EvaluateLine(AntiDiagonalFirst[c], AntiDiagonalLast[c], anti_step);
+    SlideLine(AntiDiagonalFirst[c], AntiDiagonalLast[c], anti_step, KeptPairs[1]);
   });
   const auto diagonal_step = static_cast<std::uint16_t>(w + 1);
   EvaluateFlagged(DiagonalDirty, 6, 2 * n - 4, [diagonal_step](unsigned c) {
-    EvaluateLine(DiagonalFirst[c], DiagonalLast[c], diagonal_step);
+    SlideLine(DiagonalFirst[c], DiagonalLast[c], diagonal_step, KeptPairs[3]);
   });
 }
 
@@ -179,34 +222,10 @@ void RefreshEvaluation() {
   for (int k = 0; k < count; ++k) BoardSnapshot[changed[k]] = Board[changed[k]];
 }
 
-// Both windows slide along the line together: each code holds the last
-// eleven cells shifted in, so after shifting in the cell five steps ahead of
-// p its centre digit is p. The codes start with the border cell before the
-// line and the first five cells (the five cells before the border count as
-// empty); past the border cell after the line, empty cells are shifted in.
 void EvaluateLine(std::uint16_t first, std::uint16_t last, std::uint16_t step) {
-  ++EvaluatedLineCount;
-  std::uint32_t old_code = 0;
-  std::uint32_t new_code = 0;
-  for (int k = -1; k <= 4; ++k) {
-    const int cell = first + k * step;
-    old_code = ShiftIn(old_code, BoardSnapshot[cell]);
-    new_code = ShiftIn(new_code, Board[cell]);
-  }
-  std::uint16_t p = first;
-  while (static_cast<std::uint32_t>(p) + 3u * step < last) {
-    const std::uint32_t ahead = p + 5u * step;
-    old_code = ShiftIn(old_code, BoardSnapshot[ahead]);
-    new_code = ShiftIn(new_code, Board[ahead]);
-    UpdateCell(p, step, old_code, new_code);
-    p = static_cast<std::uint16_t>(p + step);
-  }
-  do {
-    old_code = ShiftIn(old_code, CellEmpty);
-    new_code = ShiftIn(new_code, CellEmpty);
-    UpdateCell(p, step, old_code, new_code);
-    p = static_cast<std::uint16_t>(p + step);
-  } while (p <= last);
+  const unsigned w = BoardWidth;
+  const int direction = step == 1 ? 0 : step == w - 1 ? 1 : step == w ? 2 : 3;
+  SlideLine(first, last, step, KeptPairs[direction]);
 }
 
 void ClearCellScores() {
@@ -214,6 +233,7 @@ void ClearCellScores() {
     CellScore1[i] = 0;
     CellScore2[i] = 0;
   }
+  std::memset(KeptPairs, 0, sizeof KeptPairs);
 }
 
 // Rows and columns 1 .. n, diagonals 6 .. 2n - 4: the lines a refresh reads.
