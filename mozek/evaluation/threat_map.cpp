@@ -42,15 +42,13 @@ inline std::uint32_t ShiftIn(std::uint32_t code, std::uint8_t cell) {
 // Applies the lifts a pair asks for to the neighbours of p on the line (added
 // for the new window, withdrawn for the old one). A lift flag 1 lifts p - step,
 // a flag 2 p + step, each in the score array of the entry's player.
-[[gnu::noinline]] void ApplyLifts(std::uint64_t pair, std::uint16_t p, std::uint16_t step,
-                                  bool added) {
+[[gnu::noinline]] void ApplyLifts(std::uint64_t pair, unsigned p, unsigned step, bool added) {
   const std::uint32_t bonus = added ? LiftBonus : 0u - LiftBonus;
   std::uint32_t* const scores[2] = {CellScore1, CellScore2};
   for (int player = 0; player < 2; ++player) {
     const std::uint32_t flag = static_cast<std::uint32_t>(pair >> (32 * player)) & LiftFlagMask;
     if (flag == 0) continue;
-    const std::uint16_t target =
-        static_cast<std::uint16_t>(flag == LiftBefore ? p - step : p + step);
+    const unsigned target = flag == LiftBefore ? p - step : p + step;
     scores[player][target] += bonus;
   }
 }
@@ -67,9 +65,8 @@ inline std::uint8_t PairNumber(std::uint32_t code) {
 // the board now, for both players. The old contribution comes from the pair
 // number kept for the window, so only the new window is looked up, and only
 // when its code differs from the window at the snapshot.
-[[gnu::always_inline]] inline void UpdateCell(std::uint16_t p, std::uint16_t step,
-                                              std::uint8_t* kept, std::uint32_t old_code,
-                                              std::uint32_t new_code) {
+[[gnu::always_inline]] inline void UpdateCell(unsigned p, unsigned step, std::uint8_t* kept,
+                                              std::uint32_t old_code, std::uint32_t new_code) {
   if (old_code == new_code) return;
   const std::uint8_t now = PairNumber(new_code), was = kept[p];
   if (now == was) return;
@@ -149,31 +146,31 @@ void EvaluateFlagged(std::uint8_t* flags, unsigned from, unsigned to, Evaluate e
 // eleven cells shifted in, so after shifting in the cell five steps ahead of
 // p its centre digit is p. The codes start with the border cell before the
 // line and the first five cells (the five cells before the border count as
-// empty); past the border cell after the line, empty cells are shifted in.
-// The pair numbers kept for the line's direction are `kept`.
-void SlideLine(std::uint16_t first, std::uint16_t last, std::uint16_t step, std::uint8_t* kept) {
+// empty); the cells ahead run up to the border cell after the line, and past
+// it empty cells are shifted in. The pair numbers kept for the line's
+// direction are `kept`.
+void SlideLine(unsigned first, unsigned last, unsigned step, std::uint8_t* kept) {
   ++EvaluatedLineCount;
+  const std::uint8_t* const board = Board;
+  const std::uint8_t* const snapshot = BoardSnapshot;
   std::uint32_t old_code = 0;
   std::uint32_t new_code = 0;
   for (int k = -1; k <= 4; ++k) {
-    const int cell = first + k * step;
-    old_code = ShiftIn(old_code, BoardSnapshot[cell]);
-    new_code = ShiftIn(new_code, Board[cell]);
+    const int cell = static_cast<int>(first) + k * static_cast<int>(step);
+    old_code = ShiftIn(old_code, snapshot[cell]);
+    new_code = ShiftIn(new_code, board[cell]);
   }
-  std::uint16_t p = first;
-  while (static_cast<std::uint32_t>(p) + 3u * step < last) {
-    const std::uint32_t ahead = p + 5u * step;
-    old_code = ShiftIn(old_code, BoardSnapshot[ahead]);
-    new_code = ShiftIn(new_code, Board[ahead]);
+  unsigned p = first;
+  for (unsigned ahead = first + 5 * step; ahead <= last + step; ahead += step, p += step) {
+    old_code = ShiftIn(old_code, snapshot[ahead]);
+    new_code = ShiftIn(new_code, board[ahead]);
     UpdateCell(p, step, kept, old_code, new_code);
-    p = static_cast<std::uint16_t>(p + step);
   }
-  do {
+  for (; p <= last; p += step) {
     old_code = ShiftIn(old_code, CellEmpty);
     new_code = ShiftIn(new_code, CellEmpty);
     UpdateCell(p, step, kept, old_code, new_code);
-    p = static_cast<std::uint16_t>(p + step);
-  } while (p <= last);
+  }
 }
 
 // Rows and columns 1 .. n, then anti-diagonals and diagonals 6 .. 2n - 4.
