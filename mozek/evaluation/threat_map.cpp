@@ -1,5 +1,6 @@
 #include "mozek/evaluation/threat_map.h"
 
+#include <bit>
 #include <cstring>
 
 #include "dyno/pattern_classes.h"
@@ -94,51 +95,65 @@ void MarkLinesThrough(unsigned d) {
   DiagonalDirty[w - 1 + y - x] = 1;  // n + 1 + y - x
 }
 
-// Compares the board with the snapshot from w + 1 to LastCell, marks the
-// lines through every cell that differs and lists those cells. Few cells
-// change between two refreshes, so eight equal bytes are skipped at once.
-int MarkChangedLines(std::uint16_t* changed) {
-  const unsigned end = LastCell + 1u;
-  int count = 0;
-  unsigned d = BoardWidth + 1u;
-  while (d < end) {
-    if (d + 8 <= end) {
-      std::uint64_t now, then;
-      std::memcpy(&now, Board + d, sizeof now);
-      std::memcpy(&then, BoardSnapshot + d, sizeof then);
-      if (now == then) {
-        d += 8;
-        continue;
-      }
-    }
-    if (Board[d] != BoardSnapshot[d]) {
-      MarkLinesThrough(d);
-      changed[count++] = static_cast<std::uint16_t>(d);
-    }
-    ++d;
+// Marks the lines through the cell d + k for every byte k of `diff` that is
+// not 0 (the first byte is the lowest) and lists those cells.
+inline int MarkDiffering(unsigned d, std::uint64_t diff, std::uint16_t* changed, int count) {
+  while (diff != 0) {
+    const unsigned k = static_cast<unsigned>(std::countr_zero(diff)) / 8;
+    MarkLinesThrough(d + k);
+    changed[count++] = static_cast<std::uint16_t>(d + k);
+    diff &= ~(std::uint64_t{0xFF} << (8 * k));
   }
   return count;
 }
 
-// Re-evaluates the lines whose flags from..to are set (the flags eight at a
-// time, as most are clear) and clears those flags.
+// Compares the board with the snapshot from w + 1 to LastCell, marks the
+// lines through every cell that differs and lists those cells, in increasing
+// order. Few cells change between two refreshes, so the cells are compared
+// eight at a time and only the differing ones are visited.
+int MarkChangedLines(std::uint16_t* changed) {
+  static_assert(std::endian::native == std::endian::little, "byte k of a word is cell d + k");
+  const unsigned end = LastCell + 1u;
+  int count = 0;
+  unsigned d = BoardWidth + 1u;
+  for (; d + 8 <= end; d += 8) {
+    std::uint64_t now, then;
+    std::memcpy(&now, Board + d, sizeof now);
+    std::memcpy(&then, BoardSnapshot + d, sizeof then);
+    if (now != then) count = MarkDiffering(d, now ^ then, changed, count);
+  }
+  for (; d < end; ++d) {
+    if (Board[d] != BoardSnapshot[d]) {
+      MarkLinesThrough(d);
+      changed[count++] = static_cast<std::uint16_t>(d);
+    }
+  }
+  return count;
+}
+
+// Re-evaluates the lines whose flags from..to are set, in increasing order,
+// and clears those flags. Most flags are clear, so they are read eight at a
+// time and only the set ones are visited.
 template <typename Evaluate>
 void EvaluateFlagged(std::uint8_t* flags, unsigned from, unsigned to, Evaluate evaluate) {
   unsigned k = from;
-  while (k <= to) {
-    if (k + 8 <= to + 1) {
-      std::uint64_t word;
-      std::memcpy(&word, flags + k, sizeof word);
-      if (word == 0) {
-        k += 8;
-        continue;
-      }
+  for (; k + 8 <= to + 1; k += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, flags + k, sizeof word);
+    if (word == 0) continue;
+    constexpr std::uint64_t clear = 0;
+    std::memcpy(flags + k, &clear, sizeof clear);
+    while (word != 0) {
+      const unsigned byte = static_cast<unsigned>(std::countr_zero(word)) / 8;
+      evaluate(k + byte);
+      word &= ~(std::uint64_t{0xFF} << (8 * byte));
     }
+  }
+  for (; k <= to; ++k) {
     if (flags[k] != 0) {
       evaluate(k);
       flags[k] = 0;
     }
-    ++k;
   }
 }
 
