@@ -1,4 +1,4 @@
-// The pattern-table build against a plain clear of the same 32 MiB: the
+// The pattern-table build against a plain clear of its 4 MiB index: the
 // build runs inside the first move of every process and should stay within
 // a small multiple of the clear.
 #include <benchmark/benchmark.h>
@@ -12,11 +12,10 @@ namespace {
 
 void BM_ClearPatternTables(benchmark::State& state) {
   for (auto _ : state) {
-    std::memset(PatternTable1, 0, sizeof PatternTable1);
-    std::memset(PatternTable2, 0, sizeof PatternTable2);
+    std::memset(PatternIndex, 0, sizeof PatternIndex);
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(2 * sizeof PatternTable1));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(sizeof PatternIndex));
 }
 BENCHMARK(BM_ClearPatternTables)->Unit(benchmark::kMillisecond);
 
@@ -25,7 +24,7 @@ void BM_BuildPatternTables(benchmark::State& state) {
     BuildPatternTables();
     benchmark::ClobberMemory();
   }
-  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(2 * sizeof PatternTable1));
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(sizeof PatternIndex));
 }
 BENCHMARK(BM_BuildPatternTables)->Unit(benchmark::kMillisecond);
 

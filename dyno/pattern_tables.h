@@ -9,6 +9,8 @@
 
 #include <cstdint>
 
+#include "dyno/pattern_classes.h"
+
 namespace tarvik {
 
 constexpr std::uint32_t WindowCount = 1u << 22;  // 4^11 codes
@@ -16,20 +18,42 @@ constexpr std::uint32_t LiftFlagMask = 3;
 constexpr std::uint32_t LiftBefore = 1;  // lift offset -1
 constexpr std::uint32_t LiftAfter = 2;   // lift offset +1
 
-// PatternTable1: values for player 1 (own stone 1, blockers 2 and 3).
-// PatternTable2: the same for player 2: PatternTable2[swap(code)] ==
-// PatternTable1[code], swap exchanging the digits 1 and 2.
-extern std::uint32_t PatternTable1[WindowCount];
-extern std::uint32_t PatternTable2[WindowCount];
+// The tables of both players, one byte per window code. A window's entry
+// for player 1 (own stone 1, blockers 2 and 3) and its entry for player 2
+// (the same with the digits 1 and 2 exchanged: the entry of player 2 at
+// swap(code) is the entry of player 1 at code) form a pair. Only
+// PatternPairCount distinct pairs occur over all codes, so PatternIndex
+// holds the number of each code's pair and PatternPairs the pairs: one
+// cache line of the 4 MiB index per window, and a pair list that stays in
+// the first-level cache.
+//
+// A pair packs both entries, lift flags included: player 1's entry in bits
+// 0-31, player 2's in bits 32-63. Masked with PairValueMask it holds both
+// values, so one 64-bit add updates a packed score of both players.
+constexpr int PatternPairCount = 79;
+static_assert(PatternPairCount <= 256, "a pair number must fit its byte");
+constexpr std::uint64_t PairLiftMask = std::uint64_t{LiftFlagMask} << 32 | LiftFlagMask;
+constexpr std::uint64_t PairValueMask = ~PairLiftMask;
+
+extern std::uint8_t PatternIndex[WindowCount];
+extern std::uint64_t PatternPairs[PatternPairCount];
+
+// Both entries of a window code, packed as above.
+inline std::uint64_t PatternPair(std::uint32_t code) { return PatternPairs[PatternIndex[code]]; }
+
+// The entry of a window code for player 1 or 2 (the player's cell code).
+inline std::uint32_t PatternEntry(std::uint32_t code, int player) {
+  return static_cast<std::uint32_t>(PatternPair(code) >> (player == 1 ? 0 : 32));
+}
 
 // 1 until BuildPatternTables has filled both tables.
 extern std::uint8_t TablesPending;
 
-// Fills both tables and clears TablesPending. Run once per process, by the
-// first evaluation refresh.
+// Fills PatternIndex and PatternPairs and clears TablesPending. Run once per
+// process, by the first evaluation refresh.
 void BuildPatternTables();
 
-// Huge pages for both tables where granted, then the build if it is still
+// Huge pages for the index table where granted, then the build if it is still
 // pending: run once per process, before the first search.
 void PreparePatternTables();
 

@@ -1,5 +1,5 @@
-// Shared types and constants of the engine: cell codes, board limits and the
-// pattern classes every reader of the threat values compares against.
+// Shared types and constants of the engine: cell codes, board limits and
+// list capacities. The pattern classes are in dyno/pattern_classes.h.
 #pragma once
 
 #include <cstdint>
@@ -38,17 +38,5 @@ constexpr int MoveListCapacity = 401;
 // a node's list has room for CandidateCapacity entries.
 constexpr std::uint16_t CandidateLimit = 28;
 constexpr int CandidateCapacity = 50;
-
-// Pattern classes: every window entry and every cell value is a sum of these.
-constexpr std::uint32_t OpenTwo = 4;
-constexpr std::uint32_t ClosedThree = 36;
-constexpr std::uint32_t OpenThree = 292;
-constexpr std::uint32_t WideOpenThree = 328;
-constexpr std::uint32_t Four = 2340;
-constexpr std::uint32_t EdgeFour = 84260;
-constexpr std::uint32_t OpenFour = 149796;
-constexpr std::uint32_t Five = 543012;
-// A lift turns a four (2340) at the neighbour of an open four into an edge four.
-constexpr std::uint32_t LiftBonus = EdgeFour - Four;  // 81920
 
 }  // namespace tarvik

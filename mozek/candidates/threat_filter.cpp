@@ -1,5 +1,6 @@
 #include "mozek/candidates/threat_filter.h"
 
+#include "dyno/pattern_classes.h"
 #include "dyno/pattern_tables.h"
 #include "mozek/evaluation/threat_map.h"
 #include "mozek/position/board.h"
@@ -168,7 +169,7 @@ std::uint32_t WindowCell(int index) {
 // three, for the player to move by the board.
 void LineCheck(std::uint16_t c, const std::uint32_t* own) {
   const bool playerOne = Board[MoveList[MoveCount]] == CellOther;
-  const std::uint32_t* table = playerOne ? PatternTable1 : PatternTable2;
+  const int player = playerOne ? CellOwn : CellOther;
   for (int d = 0; d < 4; ++d) {
     const std::int16_t step = static_cast<std::int16_t>(DirectionStep[d]);
     std::uint32_t code = 0;
@@ -176,7 +177,7 @@ void LineCheck(std::uint16_t c, const std::uint32_t* own) {
       const std::int16_t index = static_cast<std::int16_t>(c + k * step);
       code = code * 4 + WindowCell(index);
     }
-    if (table[code] != OpenTwo) continue;
+    if (PatternEntry(code, player) != OpenTwo) continue;
     std::uint32_t shape = code & MiddleCellsMask;
     if (!playerOne) shape >>= 1;
     std::uint8_t marks = 0;

@@ -1,7 +1,9 @@
 #include "mozek/evaluation/threat_map.h"
 
+#include <bit>
 #include <cstring>
 
+#include "dyno/pattern_classes.h"
 #include "dyno/pattern_tables.h"
 #include "mozek/position/board.h"
 
@@ -29,50 +31,56 @@ constexpr std::uint32_t WindowCentreMask = 3u << 10;
 // refreshes.
 constexpr int MaxChangedCells = MaxBoardSize * MaxBoardSize;
 
+// The pair number of every cell's window at the last refresh, for each
+// direction in the order of DirectionStep: what the window's entries have
+// added to the scores. 0 (the pair of two zero entries) after ClearCellScores.
+std::uint8_t KeptPairs[4][CellArraySize];
+
 inline std::uint32_t ShiftIn(std::uint32_t code, std::uint8_t cell) {
   return (code & WindowKeepMask) * 4 + cell;
 }
 
-// Every entry of a window whose centre holds a stone is 0, so such a window
-// needs no table read.
-inline bool CentreEmpty(std::uint32_t code) { return (code & WindowCentreMask) == 0; }
-
-// Applies the lift an entry asks for to the neighbour of p on the line (added
-// for a new entry, withdrawn for an old one) and gives the entry's value.
-[[gnu::always_inline]] inline std::uint32_t LiftAndValue(std::uint32_t entry, std::uint32_t* score,
-                                                         std::uint16_t p, std::uint16_t step,
-                                                         bool added) {
-  const std::uint32_t flag = entry & LiftFlagMask;
-  if (flag != 0) {
-    const std::uint16_t target =
-        static_cast<std::uint16_t>(flag == LiftBefore ? p - step : p + step);
-    if (added) {
-      score[target] += LiftBonus;
-    } else {
-      score[target] -= LiftBonus;
-    }
+// Applies the lifts a pair asks for to the neighbours of p on the line (added
+// for the new window, withdrawn for the old one). A lift flag 1 lifts p - step,
+// a flag 2 p + step, each in the score array of the entry's player.
+[[gnu::noinline]] void ApplyLifts(std::uint64_t pair, unsigned p, unsigned step, bool added) {
+  const std::uint32_t bonus = added ? LiftBonus : 0u - LiftBonus;
+  std::uint32_t* const scores[2] = {CellScore1, CellScore2};
+  for (int player = 0; player < 2; ++player) {
+    const std::uint32_t flag = static_cast<std::uint32_t>(pair >> (32 * player)) & LiftFlagMask;
+    if (flag == 0) continue;
+    const unsigned target = flag == LiftBefore ? p - step : p + step;
+    scores[player][target] += bonus;
   }
-  return entry & ~LiftFlagMask;
 }
 
-// Swaps the contribution of p's window at the snapshot (old) for its window
-// on the board now (new), for both players. Nothing changes when the two
-// windows are the same.
-[[gnu::always_inline]] inline void UpdateCell(std::uint16_t p, std::uint16_t step,
+// The pair number of a window; every entry of a window whose centre holds a
+// stone is 0, so such a window reads pair 0 (an entry that is always cached)
+// instead of its own, without a branch.
+inline std::uint8_t PairNumber(std::uint32_t code) {
+  const std::uint32_t keep = (code & WindowCentreMask) == 0 ? ~0u : 0u;
+  return PatternIndex[code & keep];
+}
+
+// Swaps the contribution of p's window at the last refresh for its window on
+// the board now, for both players. The old contribution comes from the pair
+// number kept for the window, so only the new window is looked up, and only
+// when its code differs from the window at the snapshot.
+[[gnu::always_inline]] inline void UpdateCell(unsigned p, unsigned step, std::uint8_t* kept,
                                               std::uint32_t old_code, std::uint32_t new_code) {
   if (old_code == new_code) return;
-  std::uint32_t score1 = CellScore1[p];
-  std::uint32_t score2 = CellScore2[p];
-  if (CentreEmpty(old_code)) {
-    score1 -= LiftAndValue(PatternTable1[old_code], CellScore1, p, step, false);
-    score2 -= LiftAndValue(PatternTable2[old_code], CellScore2, p, step, false);
+  const std::uint8_t now = PairNumber(new_code), was = kept[p];
+  if (now == was) return;
+  kept[p] = now;
+  const std::uint64_t before = PatternPairs[was], after = PatternPairs[now];
+  if (((before | after) & PairLiftMask) != 0) {
+    ApplyLifts(before, p, step, false);
+    ApplyLifts(after, p, step, true);
   }
-  if (CentreEmpty(new_code)) {
-    score1 += LiftAndValue(PatternTable1[new_code], CellScore1, p, step, true);
-    score2 += LiftAndValue(PatternTable2[new_code], CellScore2, p, step, true);
-  }
-  CellScore1[p] = score1;
-  CellScore2[p] = score2;
+  const std::uint64_t added = after & PairValueMask, withdrawn = before & PairValueMask;
+  CellScore1[p] += static_cast<std::uint32_t>(added) - static_cast<std::uint32_t>(withdrawn);
+  CellScore2[p] +=
+      static_cast<std::uint32_t>(added >> 32) - static_cast<std::uint32_t>(withdrawn >> 32);
 }
 
 // Sets the flags of the four lines through a cell. Flags of diagonals too
@@ -87,51 +95,96 @@ void MarkLinesThrough(unsigned d) {
   DiagonalDirty[w - 1 + y - x] = 1;  // n + 1 + y - x
 }
 
-// Compares the board with the snapshot from w + 1 to LastCell, marks the
-// lines through every cell that differs and lists those cells. Few cells
-// change between two refreshes, so eight equal bytes are skipped at once.
-int MarkChangedLines(std::uint16_t* changed) {
-  const unsigned end = LastCell + 1u;
-  int count = 0;
-  unsigned d = BoardWidth + 1u;
-  while (d < end) {
-    if (d + 8 <= end) {
-      std::uint64_t now, then;
-      std::memcpy(&now, Board + d, sizeof now);
-      std::memcpy(&then, BoardSnapshot + d, sizeof then);
-      if (now == then) {
-        d += 8;
-        continue;
-      }
-    }
-    if (Board[d] != BoardSnapshot[d]) {
-      MarkLinesThrough(d);
-      changed[count++] = static_cast<std::uint16_t>(d);
-    }
-    ++d;
+// Marks the lines through the cell d + k for every byte k of `diff` that is
+// not 0 (the first byte is the lowest) and lists those cells.
+inline int MarkDiffering(unsigned d, std::uint64_t diff, std::uint16_t* changed, int count) {
+  while (diff != 0) {
+    const unsigned k = static_cast<unsigned>(std::countr_zero(diff)) / 8;
+    MarkLinesThrough(d + k);
+    changed[count++] = static_cast<std::uint16_t>(d + k);
+    diff &= ~(std::uint64_t{0xFF} << (8 * k));
   }
   return count;
 }
 
-// Re-evaluates the lines whose flags from..to are set (the flags eight at a
-// time, as most are clear) and clears those flags.
+// Compares the board with the snapshot from w + 1 to LastCell, marks the
+// lines through every cell that differs and lists those cells, in increasing
+// order. Few cells change between two refreshes, so the cells are compared
+// eight at a time and only the differing ones are visited.
+int MarkChangedLines(std::uint16_t* changed) {
+  static_assert(std::endian::native == std::endian::little, "byte k of a word is cell d + k");
+  const unsigned end = LastCell + 1u;
+  int count = 0;
+  unsigned d = BoardWidth + 1u;
+  for (; d + 8 <= end; d += 8) {
+    std::uint64_t now, then;
+    std::memcpy(&now, Board + d, sizeof now);
+    std::memcpy(&then, BoardSnapshot + d, sizeof then);
+    if (now != then) count = MarkDiffering(d, now ^ then, changed, count);
+  }
+  for (; d < end; ++d) {
+    if (Board[d] != BoardSnapshot[d]) {
+      MarkLinesThrough(d);
+      changed[count++] = static_cast<std::uint16_t>(d);
+    }
+  }
+  return count;
+}
+
+// Re-evaluates the lines whose flags from..to are set, in increasing order,
+// and clears those flags. Most flags are clear, so they are read eight at a
+// time and only the set ones are visited.
 template <typename Evaluate>
 void EvaluateFlagged(std::uint8_t* flags, unsigned from, unsigned to, Evaluate evaluate) {
   unsigned k = from;
-  while (k <= to) {
-    if (k + 8 <= to + 1) {
-      std::uint64_t word;
-      std::memcpy(&word, flags + k, sizeof word);
-      if (word == 0) {
-        k += 8;
-        continue;
-      }
+  for (; k + 8 <= to + 1; k += 8) {
+    std::uint64_t word;
+    std::memcpy(&word, flags + k, sizeof word);
+    if (word == 0) continue;
+    constexpr std::uint64_t clear = 0;
+    std::memcpy(flags + k, &clear, sizeof clear);
+    while (word != 0) {
+      const unsigned byte = static_cast<unsigned>(std::countr_zero(word)) / 8;
+      evaluate(k + byte);
+      word &= ~(std::uint64_t{0xFF} << (8 * byte));
     }
+  }
+  for (; k <= to; ++k) {
     if (flags[k] != 0) {
       evaluate(k);
       flags[k] = 0;
     }
-    ++k;
+  }
+}
+
+// Both windows slide along the line together: each code holds the last
+// eleven cells shifted in, so after shifting in the cell five steps ahead of
+// p its centre digit is p. The codes start with the border cell before the
+// line and the first five cells (the five cells before the border count as
+// empty); the cells ahead run up to the border cell after the line, and past
+// it empty cells are shifted in. The pair numbers kept for the line's
+// direction are `kept`.
+void SlideLine(unsigned first, unsigned last, unsigned step, std::uint8_t* kept) {
+  ++EvaluatedLineCount;
+  const std::uint8_t* const board = Board;
+  const std::uint8_t* const snapshot = BoardSnapshot;
+  std::uint32_t old_code = 0;
+  std::uint32_t new_code = 0;
+  for (int k = -1; k <= 4; ++k) {
+    const int cell = static_cast<int>(first) + k * static_cast<int>(step);
+    old_code = ShiftIn(old_code, snapshot[cell]);
+    new_code = ShiftIn(new_code, board[cell]);
+  }
+  unsigned p = first;
+  for (unsigned ahead = first + 5 * step; ahead <= last + step; ahead += step, p += step) {
+    old_code = ShiftIn(old_code, snapshot[ahead]);
+    new_code = ShiftIn(new_code, board[ahead]);
+    UpdateCell(p, step, kept, old_code, new_code);
+  }
+  for (; p <= last; p += step) {
+    old_code = ShiftIn(old_code, CellEmpty);
+    new_code = ShiftIn(new_code, CellEmpty);
+    UpdateCell(p, step, kept, old_code, new_code);
   }
 }
 
@@ -139,16 +192,17 @@ void EvaluateFlagged(std::uint8_t* flags, unsigned from, unsigned to, Evaluate e
 void EvaluateDirtyLines() {
   const std::uint16_t w = BoardWidth;
   const unsigned n = w - 2u;
-  EvaluateFlagged(RowDirty, 1, n, [](unsigned y) { EvaluateLine(RowFirst[y], RowLast[y], 1); });
+  EvaluateFlagged(RowDirty, 1, n,
+                  [](unsigned y) { SlideLine(RowFirst[y], RowLast[y], 1, KeptPairs[0]); });
   EvaluateFlagged(ColumnDirty, 1, n,
-                  [w](unsigned x) { EvaluateLine(ColumnFirst[x], ColumnLast[x], w); });
+                  [w](unsigned x) { SlideLine(ColumnFirst[x], ColumnLast[x], w, KeptPairs[2]); });
   const auto anti_step = static_cast<std::uint16_t>(w - 1);
   EvaluateFlagged(AntiDiagonalDirty, 6, 2 * n - 4, [anti_step](unsigned c) {
-    EvaluateLine(AntiDiagonalFirst[c], AntiDiagonalLast[c], anti_step);
+    SlideLine(AntiDiagonalFirst[c], AntiDiagonalLast[c], anti_step, KeptPairs[1]);
   });
   const auto diagonal_step = static_cast<std::uint16_t>(w + 1);
   EvaluateFlagged(DiagonalDirty, 6, 2 * n - 4, [diagonal_step](unsigned c) {
-    EvaluateLine(DiagonalFirst[c], DiagonalLast[c], diagonal_step);
+    SlideLine(DiagonalFirst[c], DiagonalLast[c], diagonal_step, KeptPairs[3]);
   });
 }
 
@@ -180,34 +234,10 @@ void RefreshEvaluation() {
   for (int k = 0; k < count; ++k) BoardSnapshot[changed[k]] = Board[changed[k]];
 }
 
-// Both windows slide along the line together: each code holds the last
-// eleven cells shifted in, so after shifting in the cell five steps ahead of
-// p its centre digit is p. The codes start with the border cell before the
-// line and the first five cells (the five cells before the border count as
-// empty); past the border cell after the line, empty cells are shifted in.
 void EvaluateLine(std::uint16_t first, std::uint16_t last, std::uint16_t step) {
-  ++EvaluatedLineCount;
-  std::uint32_t old_code = 0;
-  std::uint32_t new_code = 0;
-  for (int k = -1; k <= 4; ++k) {
-    const int cell = first + k * step;
-    old_code = ShiftIn(old_code, BoardSnapshot[cell]);
-    new_code = ShiftIn(new_code, Board[cell]);
-  }
-  std::uint16_t p = first;
-  while (static_cast<std::uint32_t>(p) + 3u * step < last) {
-    const std::uint32_t ahead = p + 5u * step;
-    old_code = ShiftIn(old_code, BoardSnapshot[ahead]);
-    new_code = ShiftIn(new_code, Board[ahead]);
-    UpdateCell(p, step, old_code, new_code);
-    p = static_cast<std::uint16_t>(p + step);
-  }
-  do {
-    old_code = ShiftIn(old_code, CellEmpty);
-    new_code = ShiftIn(new_code, CellEmpty);
-    UpdateCell(p, step, old_code, new_code);
-    p = static_cast<std::uint16_t>(p + step);
-  } while (p <= last);
+  const unsigned w = BoardWidth;
+  const int direction = step == 1 ? 0 : step == w - 1 ? 1 : step == w ? 2 : 3;
+  SlideLine(first, last, step, KeptPairs[direction]);
 }
 
 void ClearCellScores() {
@@ -215,6 +245,7 @@ void ClearCellScores() {
     CellScore1[i] = 0;
     CellScore2[i] = 0;
   }
+  std::memset(KeptPairs, 0, sizeof KeptPairs);
 }
 
 // Rows and columns 1 .. n, diagonals 6 .. 2n - 4: the lines a refresh reads.

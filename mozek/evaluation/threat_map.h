@@ -9,7 +9,9 @@
 //   CellScoreSum[x] = CellScore1[x] + CellScore2[x].
 // Occupied inside cells and border cells from w + 1 to LastCell hold 0.
 // The refresh re-evaluates only the lines through cells that changed since
-// the snapshot of the previous refresh.
+// the snapshot of the previous refresh, and in them only the windows whose
+// code changed; what a window added before is known by the pair number kept
+// for it, so only its new entries are looked up.
 #pragma once
 
 #include <cstdint>
@@ -47,7 +49,7 @@ void RefreshEvaluation();
 void EvaluateLine(std::uint16_t first, std::uint16_t last, std::uint16_t step);
 
 // Per-game clears, run by ResetGame in its order.
-void ClearCellScores();    // CellScore1/2 := 0 from w + 1 to LastCell
+void ClearCellScores();    // CellScore1/2 := 0 from w + 1 to LastCell, kept pairs := 0
 void ClearDirtyFlags();    // flags of every evaluated line := 0
 void TakeBoardSnapshot();  // BoardSnapshot := Board
 

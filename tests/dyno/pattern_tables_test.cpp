@@ -18,6 +18,11 @@ void EnsureTables() {
   if (TablesPending) BuildPatternTables();
 }
 
+// The entries of both players through the pair tables, as every reader gets
+// them.
+std::uint32_t Entry1(std::uint32_t code) { return PatternEntry(code, 1); }
+std::uint32_t Entry2(std::uint32_t code) { return PatternEntry(code, 2); }
+
 // Codes with an empty centre: the only ones that can hold a value.
 template <typename Visit>
 void ForEachEmptyCentre(Visit visit) {
@@ -65,40 +70,41 @@ class PatternWindows : public testing::TestWithParam<WindowCase> {
 TEST_P(PatternWindows, BothTablesHoldTheEntry) {
   const WindowCase& c = GetParam();
   ASSERT_EQ(std::string(c.window).size(), 11u);
-  EXPECT_EQ(PatternTable1[CodeOf(c.window)], c.entry) << c.window;
-  EXPECT_EQ(PatternTable2[CodeOf(SwapColours(c.window))], c.entry) << SwapColours(c.window);
+  EXPECT_EQ(Entry1(CodeOf(c.window)), c.entry) << c.window;
+  EXPECT_EQ(Entry2(CodeOf(SwapColours(c.window))), c.entry) << SwapColours(c.window);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EdgeCases, PatternWindows,
-    testing::Values(WindowCase{".....+.....", 0},        // no own stone
-                    WindowCase{".....+X....", 4},        // open two
-                    WindowCase{"...#X+.....", 0},        // two closed by the border
-                    WindowCase{"#...X+.....", 4},        // border at -5 does not touch
-                    WindowCase{"..XX.+.....", 292},      // open three
-                    WindowCase{"....X+X....", 328},      // wide open three
-                    WindowCase{"..#XX+.....", 36},       // closed three at the border
-                    WindowCase{"...X.+.X...", 36},       // closed three over five cells
-                    WindowCase{"..OX.+XX...", 2340},     // four
-                    WindowCase{"....#+XXX..", 84260},    // edge four
-                    WindowCase{"..XXX+.....", 149796},   // open four
-                    WindowCase{"O.XXX+.....", 149798},   // open four, lift +1
-                    WindowCase{".....+XXX.O", 149797},   // open four, lift -1
-                    WindowCase{"...XX+XX...", 543012},   // five
-                    WindowCase{"..XXX+XX...", 1086024},  // two fives
-                    WindowCase{".XX.X+X.XX.", 168520},   // two edge fours
-                    WindowCase{".X.XX+XX.X.", 627272},   // two edge fours around X X + X X
-                    WindowCase{"...X.+.X.X.", 292},      // two closed threes make an open three
-                    WindowCase{"..X..+..X..", 4},        // tie goes to B, no bonus
-                    WindowCase{"...X.+XX.XX", 4680},     // four from B, bonus m = 4
-                    WindowCase{"...X.+X.XX.", 84296},    // edge four from A, bonus m = 3
-                    WindowCase{"...X.+XX.X.", 86600},    // edge four from A, bonus m = 4
-                    WindowCase{"XX.XX+XX.X.", 543012},   // X X + X X floor
-                    WindowCase{"..XX.+XX..O", 2376},     // four from B on a tie, bonus m = 3
-                    WindowCase{"O..XX+.XX..", 2376},     // the value of its mirror
-                    WindowCase{"X....+.....", 0},        // own stone five cells away
-                    WindowCase{"....O+XXXX.", 543012},   // closed five
-                    WindowCase{"...X#+X....", 0}));      // blocker next to the centre
+    testing::Values(
+        WindowCase{".....+.....", 0},        // no own stone
+        WindowCase{".....+X....", 4},        // open two
+        WindowCase{"...#X+.....", 0},        // two closed by the border
+        WindowCase{"#...X+.....", 4},        // border at -5 does not touch
+        WindowCase{"..XX.+.....", 292},      // open three
+        WindowCase{"....X+X....", 328},      // wide open three
+        WindowCase{"..#XX+.....", 36},       // closed three at the border
+        WindowCase{"...X.+.X...", 36},       // closed three over five cells
+        WindowCase{"..OX.+XX...", 2340},     // four
+        WindowCase{"....#+XXX..", 84260},    // edge four
+        WindowCase{"..XXX+.....", 149796},   // open four
+        WindowCase{"O.XXX+.....", 149798},   // open four, lift +1
+        WindowCase{".....+XXX.O", 149797},   // open four, lift -1
+        WindowCase{"...XX+XX...", 543012},   // five
+        WindowCase{"..XXX+XX...", 1086024},  // two fives
+        WindowCase{".XX.X+X.XX.", 168520},   // two edge fours
+        WindowCase{".X.XX+XX.X.", 627272},   // two edge fours around X X + X X
+        WindowCase{"...X.+.X.X.", 292},      // two closed threes make an open three
+        WindowCase{"..X..+..X..", 4},        // a tie goes to the left segment, no bonus
+        WindowCase{"...X.+XX.XX", 4680},     // four from the left, 4 bonus stones add a four
+        WindowCase{"...X.+X.XX.", 84296},    // edge four from the right, 3 bonus stones: + 36
+        WindowCase{"...X.+XX.X.", 86600},    // edge four from the right, 4 bonus stones: + 2340
+        WindowCase{"XX.XX+XX.X.", 543012},   // X X + X X floor
+        WindowCase{"..XX.+XX..O", 2376},     // four from the left on a tie, 3 bonus stones
+        WindowCase{"O..XX+.XX..", 2376},     // the value of its mirror
+        WindowCase{"X....+.....", 0},        // own stone five cells away
+        WindowCase{"....O+XXXX.", 543012},   // closed five
+        WindowCase{"...X#+X....", 0}));      // blocker next to the centre
 
 struct WholeTableTotals {
   std::map<std::uint32_t, std::uint64_t> counts;
@@ -106,12 +112,13 @@ struct WholeTableTotals {
   unsigned __int128 weighted = 0;
 };
 
-WholeTableTotals Totals(const std::uint32_t* table) {
+WholeTableTotals Totals(int player) {
   WholeTableTotals t;
   for (std::uint32_t code = 0; code < WindowCount; ++code) {
-    ++t.counts[table[code]];
-    t.sum += table[code];
-    t.weighted += static_cast<unsigned __int128>(code) * table[code];
+    const std::uint32_t entry = PatternEntry(code, player);
+    ++t.counts[entry];
+    t.sum += entry;
+    t.weighted += static_cast<unsigned __int128>(code) * entry;
   }
   return t;
 }
@@ -126,7 +133,7 @@ constexpr std::uint64_t ExpectedSum = 11761546756ull;
 
 TEST(PatternTables, ValueCountsAndSumsOfBothTables) {
   EnsureTables();
-  const WholeTableTotals t1 = Totals(PatternTable1), t2 = Totals(PatternTable2);
+  const WholeTableTotals t1 = Totals(1), t2 = Totals(2);
   EXPECT_EQ(t1.counts, ExpectedCounts);
   EXPECT_EQ(t2.counts, ExpectedCounts);
   EXPECT_TRUE(t1.sum == ExpectedSum);
@@ -139,8 +146,8 @@ TEST(PatternTables, OccupiedCentreHoldsZero) {
   EnsureTables();
   for (std::uint32_t code = 0; code < WindowCount; ++code) {
     if (((code >> 10) & 3) == 0 && code != 0) continue;
-    ASSERT_EQ(PatternTable1[code], 0u) << code;
-    ASSERT_EQ(PatternTable2[code], 0u) << code;
+    ASSERT_EQ(Entry1(code), 0u) << code;
+    ASSERT_EQ(Entry2(code), 0u) << code;
   }
 }
 
@@ -170,8 +177,8 @@ TEST(PatternTables, CellsBeyondABlockerAndItsKindDoNotMatter) {
   EnsureTables();
   std::uint64_t mismatches = 0;
   ForEachEmptyCentre([&](std::uint32_t code) {
-    mismatches += PatternTable1[code] != PatternTable1[Canonical(code, 1)];
-    mismatches += PatternTable2[code] != PatternTable2[Canonical(code, 2)];
+    mismatches += Entry1(code) != Entry1(Canonical(code, 1));
+    mismatches += Entry2(code) != Entry2(Canonical(code, 2));
   });
   EXPECT_EQ(mismatches, 0u);
 }
@@ -192,9 +199,9 @@ TEST(PatternTables, ReversedWindowHasExchangedLiftFlags) {
   std::uint64_t mismatches = 0, flagged = 0;
   ForEachEmptyCentre([&](std::uint32_t code) {
     const std::uint32_t mirror = Reversed(code);
-    mismatches += PatternTable1[mirror] != WithLiftFlagsExchanged(PatternTable1[code]);
-    mismatches += PatternTable2[mirror] != WithLiftFlagsExchanged(PatternTable2[code]);
-    flagged += (PatternTable1[code] & 3) != 0;
+    mismatches += Entry1(mirror) != WithLiftFlagsExchanged(Entry1(code));
+    mismatches += Entry2(mirror) != WithLiftFlagsExchanged(Entry2(code));
+    flagged += (Entry1(code) & 3) != 0;
   });
   EXPECT_EQ(mismatches, 0u);
   EXPECT_EQ(flagged, 1024u);
@@ -205,33 +212,32 @@ TEST(PatternTables, SecondTableIsTheFirstWithColoursExchanged) {
   for (std::uint32_t code = 0; code < WindowCount; ++code) {
     std::array<int, 11> d = Digits(code);
     for (int& digit : d) digit = digit == 1 ? 2 : digit == 2 ? 1 : digit;
-    ASSERT_EQ(PatternTable2[FromDigits(d)], PatternTable1[code]) << code;
+    ASSERT_EQ(Entry2(FromDigits(d)), Entry1(code)) << code;
   }
 }
 
 TEST(PatternTables, OnlyOpenFoursCarryALiftFlagAndNeverBoth) {
   EnsureTables();
-  for (const std::uint32_t* table : {PatternTable1, PatternTable2})
+  for (int player : {1, 2})
     for (std::uint32_t code = 0; code < WindowCount; ++code) {
-      const std::uint32_t flag = table[code] & LiftFlagMask;
+      const std::uint32_t entry = PatternEntry(code, player);
+      const std::uint32_t flag = entry & LiftFlagMask;
       ASSERT_NE(flag, 3u) << code;
       if (flag != 0) {
-        ASSERT_EQ(table[code] - flag, 149796u) << code;
+        ASSERT_EQ(entry - flag, 149796u) << code;
       }
     }
 }
 
-// The walk's copies and mirror writes give what the rule gives: every entry
-// is the rule's own value, except the four windows where the mirror rule
-// takes the mirror's value.
+// Every entry is the rule's own value, except the four windows where the
+// entry of a code whose mirror is smaller (the mirror's value) differs.
 TEST(PatternTables, EntriesAreTheRuleExceptFourMirrorWindows) {
   EnsureTables();
   std::vector<std::uint32_t> differing;
   std::uint64_t mismatches = 0;
   ForEachEmptyCentre([&](std::uint32_t code) {
-    if (EvaluateWindow(code) != PatternTable1[code] && differing.size() < 16)
-      differing.push_back(code);
-    mismatches += WindowEntry(code) != PatternTable1[code];
+    if (EvaluateWindow(code) != Entry1(code) && differing.size() < 16) differing.push_back(code);
+    mismatches += WindowEntry(code) != Entry1(code);
   });
   EXPECT_EQ(mismatches, 0u);
   const std::vector<std::uint32_t> expected = {CodeOf("#..XX+.XX.."), CodeOf("#..XX+.XX.X"),
@@ -241,7 +247,7 @@ TEST(PatternTables, EntriesAreTheRuleExceptFourMirrorWindows) {
   EXPECT_EQ(differing, sorted);
   for (std::uint32_t code : expected) {
     EXPECT_EQ(EvaluateWindow(code), 2340u);
-    EXPECT_EQ(PatternTable1[code], 2376u);
+    EXPECT_EQ(Entry1(code), 2376u);
   }
 }
 
@@ -258,15 +264,41 @@ TEST(PatternTables, WindowCodeHelpers) {
   EXPECT_EQ(ExchangeLiftFlags(2340), 2340u);
 }
 
+// Every code names a pair of the list, every pair of the list is used, no
+// two pairs are the same, and pair 0 (the pair of the empty window) is 0.
+TEST(PatternTables, PairListHoldsEachDistinctPairOnce) {
+  EnsureTables();
+  std::vector<std::uint64_t> uses(PatternPairCount, 0);
+  std::uint64_t outOfRange = 0;
+  for (std::uint32_t code = 0; code < WindowCount; ++code) {
+    if (PatternIndex[code] < PatternPairCount) {
+      ++uses[PatternIndex[code]];
+    } else {
+      ++outOfRange;
+    }
+  }
+  EXPECT_EQ(outOfRange, 0u);
+  EXPECT_EQ(std::count(uses.begin(), uses.end(), 0u), 0);
+  EXPECT_EQ(PatternPairs[0], 0u);
+  EXPECT_EQ(PatternIndex[0], 0);
+  std::vector<std::uint64_t> pairs(PatternPairs, PatternPairs + PatternPairCount);
+  std::sort(pairs.begin(), pairs.end());
+  EXPECT_EQ(std::adjacent_find(pairs.begin(), pairs.end()), pairs.end());
+  EXPECT_EQ(PatternPair(CodeOf("O.XXX+.....")), 149798u);
+  EXPECT_EQ(PatternPair(CodeOf("X.OOO+.....")), std::uint64_t{149798} << 32);
+  EXPECT_EQ(PatternPair(CodeOf("...XX+OO...")) & PairValueMask,
+            std::uint64_t{36} << 32 | 36);  // a closed three for both
+}
+
 TEST(PatternTables, RebuildGivesTheSameTablesAndClearsPending) {
   EnsureTables();
-  const WholeTableTotals before = Totals(PatternTable1);
+  const std::vector<std::uint8_t> index(PatternIndex, PatternIndex + WindowCount);
+  const std::vector<std::uint64_t> pairs(PatternPairs, PatternPairs + PatternPairCount);
   TablesPending = 1;
   BuildPatternTables();
   EXPECT_EQ(TablesPending, 0);
-  const WholeTableTotals after = Totals(PatternTable1);
-  EXPECT_EQ(after.counts, before.counts);
-  EXPECT_TRUE(after.weighted == before.weighted);
+  EXPECT_TRUE(std::equal(index.begin(), index.end(), PatternIndex));
+  EXPECT_TRUE(std::equal(pairs.begin(), pairs.end(), PatternPairs));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "tests/support/threat_map_recount.h"
 
+#include "dyno/pattern_classes.h"
 #include "dyno/pattern_tables.h"
 #include "mozek/evaluation/threat_map.h"
 #include "mozek/position/board.h"
@@ -12,25 +13,25 @@ bool Inside(int column, int row) {
   return column >= 1 && column <= n && row >= 1 && row <= n;
 }
 
-std::uint32_t Entry(const std::uint32_t* table, int column, int row, int direction) {
-  return table[RecountWindowCode(column, row, direction)];
+std::uint32_t Entry(int player, int column, int row, int direction) {
+  return PatternEntry(RecountWindowCode(column, row, direction), player);
 }
 
 // Value of one player at an empty cell: its four entries without flags,
 // plus a lift for every neighbour window that points at the cell.
-std::uint32_t CellValue(const std::uint32_t* table, int column, int row, int* lifts) {
+std::uint32_t CellValue(int player, int column, int row, int* lifts) {
   std::uint32_t value = 0;
   for (int d = 0; d < 4; ++d) {
-    value += Entry(table, column, row, d) & ~LiftFlagMask;
+    value += Entry(player, column, row, d) & ~LiftFlagMask;
     const int dc = DirectionColumnStep[d];
     const int dr = DirectionRowStep[d];
     if (Inside(column - dc, row - dr) &&
-        (Entry(table, column - dc, row - dr, d) & LiftFlagMask) == LiftAfter) {
+        (Entry(player, column - dc, row - dr, d) & LiftFlagMask) == LiftAfter) {
       value += LiftBonus;
       ++*lifts;
     }
     if (Inside(column + dc, row + dr) &&
-        (Entry(table, column + dc, row + dr, d) & LiftFlagMask) == LiftBefore) {
+        (Entry(player, column + dc, row + dr, d) & LiftFlagMask) == LiftBefore) {
       value += LiftBonus;
       ++*lifts;
     }
@@ -70,8 +71,8 @@ void RecountThreatMap(ThreatMapRecount& recount) {
     for (int column = 1; column <= BoardSize(); ++column) {
       const int cell = row * w + column;
       if (Board[cell] != CellEmpty) continue;
-      recount.score1[cell] = CellValue(PatternTable1, column, row, &recount.lifts);
-      recount.score2[cell] = CellValue(PatternTable2, column, row, &recount.lifts);
+      recount.score1[cell] = CellValue(CellOwn, column, row, &recount.lifts);
+      recount.score2[cell] = CellValue(CellOther, column, row, &recount.lifts);
     }
   }
 }

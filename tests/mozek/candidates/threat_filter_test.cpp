@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "dyno/pattern_classes.h"
 #include "dyno/pattern_tables.h"
 #include "mozek/evaluation/threat_map.h"
 #include "mozek/game.h"

@@ -9,6 +9,7 @@
 #include <random>
 #include <utility>
 
+#include "dyno/pattern_classes.h"
 #include "dyno/pattern_tables.h"
 #include "mozek/game.h"
 #include "mozek/position/board.h"
@@ -210,8 +211,8 @@ TEST_F(ThreatMapWorked, BlockerTurnsTheFarFourIntoALiftedEdgeFour) {
   BuildBlockedThree();
   // The window of (8, 8) along the row is O.XXX+..... : an open four that
   // lifts (9, 8), whose own window is a plain four.
-  ASSERT_EQ(PatternTable1[RecountWindowCode(8, 8, 0)], OpenFour + LiftAfter);
-  ASSERT_EQ(PatternTable1[RecountWindowCode(9, 8, 0)], Four);
+  ASSERT_EQ(PatternEntry(RecountWindowCode(8, 8, 0), CellOwn), OpenFour + LiftAfter);
+  ASSERT_EQ(PatternEntry(RecountWindowCode(9, 8, 0), CellOwn), Four);
   EXPECT_EQ(CellScore1[At(8, 8)], OpenFour);
   EXPECT_EQ(CellScore1[At(4, 8)], EdgeFour);
   EXPECT_EQ(CellScore1[At(9, 8)], Four + LiftBonus);
