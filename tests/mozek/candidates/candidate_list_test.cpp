@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "dyno/pattern_classes.h"
 #include "mozek/game.h"
 #include "mozek/position/board.h"
 #include "mozek/types.h"
