@@ -19,7 +19,7 @@ namespace {
 using Values = std::array<std::uint32_t, CellArraySize>;
 using List = std::array<std::uint16_t, CandidateCapacity + 1>;
 
-constexpr std::uint32_t Quiet = 40;  // CellScoreSum of a cell before the call: no mark
+constexpr std::uint32_t Quiet = 40;  // CellScoreSum before the call; the filter never writes it
 constexpr std::uint16_t Filler = 0xBEEF;
 
 // Board of 15 by 15 (w = 17) with one stone far from every listed cell.
@@ -30,9 +30,14 @@ void StartFifteenBoard() {
 
 int Cell(int column, int row) { return row * BoardWidth + column; }
 
-void ResetMarks() { std::fill(std::begin(CellScoreSum), std::end(CellScoreSum), Quiet); }
+void FillScoreSum() { std::fill(std::begin(CellScoreSum), std::end(CellScoreSum), Quiet); }
 
-bool Marked(int cell) { return CellScoreSum[cell] == ThreatMark; }
+bool Marked(int cell) { return ThreatMarked(static_cast<std::uint16_t>(cell)); }
+
+bool ScoreSumUntouched() {
+  return std::all_of(std::begin(CellScoreSum), std::end(CellScoreSum),
+                     [](std::uint32_t v) { return v == Quiet; });
+}
 
 struct Entry {
   std::uint32_t own;
@@ -243,16 +248,14 @@ TEST_F(ThreatFilterTest, VerdictCaseTable) {
       list[i] = static_cast<std::uint16_t>(EntryCell(i));
     }
     const List before = list;
-    ResetMarks();
+    FillScoreSum();
 
-    std::uint16_t count = static_cast<std::uint16_t>(n);
-    std::int16_t outcome = 99;
-    const std::uint16_t length =
-        ThreatFilter(count, list.data(), own.data(), other.data(), outcome, c.flag);
+    const ThreatFilterResult r =
+        ThreatFilter(list.data(), static_cast<std::uint16_t>(n), own.data(), other.data(), c.flag);
 
-    EXPECT_EQ(outcome, c.outcome);
-    ASSERT_EQ(length, c.result.size());
-    EXPECT_EQ(count, c.threats);
+    EXPECT_EQ(r.outcome, c.outcome);
+    ASSERT_EQ(r.length, c.result.size());
+    EXPECT_EQ(r.threats, c.threats);
     for (std::size_t i = 0; i < c.result.size(); ++i) {
       EXPECT_EQ(list[i + 1], EntryCell(c.result[i])) << "entry " << i + 1;
     }
@@ -268,10 +271,8 @@ TEST_F(ThreatFilterTest, VerdictCaseTable) {
           std::find(c.result.begin(), c.result.begin() + c.threats, (cell - Cell(0, 4)));
       const bool expected = cell / BoardWidth == 4 && threat != c.result.begin() + c.threats;
       EXPECT_EQ(Marked(cell), expected) << "cell " << cell;
-      if (!expected) {
-        EXPECT_EQ(CellScoreSum[cell], Quiet) << "cell " << cell;
-      }
     }
+    EXPECT_TRUE(ScoreSumUntouched());
   }
 }
 
@@ -295,12 +296,11 @@ TEST_F(ThreatFilterTest, MarkIgnoresBits11_14_16) {
     own[EntryCell(1)] = c.own;
     List list;
     list[1] = static_cast<std::uint16_t>(EntryCell(1));
-    ResetMarks();
-    std::uint16_t count = 1;
-    std::int16_t outcome = 0;
-    ASSERT_EQ(ThreatFilter(count, list.data(), own.data(), other.data(), outcome, 0), 1);
+    FillScoreSum();
+    const ThreatFilterResult r = ThreatFilter(list.data(), 1, own.data(), other.data(), 0);
+    ASSERT_EQ(r.length, 1);
     EXPECT_EQ(Marked(EntryCell(1)), c.marked);
-    EXPECT_EQ(count, c.marked ? 1 : 0);
+    EXPECT_EQ(r.threats, c.marked ? 1 : 0);
   }
 }
 
@@ -314,15 +314,15 @@ TEST_F(ThreatFilterTest, EmptyListChangesNothing) {
   list[1] = static_cast<std::uint16_t>(EntryCell(1));
   list[2] = static_cast<std::uint16_t>(EntryCell(2));
   const List before = list;
-  ResetMarks();
-  std::uint16_t count = 0;
-  std::int16_t outcome = 99;
-  EXPECT_EQ(ThreatFilter(count, list.data(), own.data(), other.data(), outcome, 1), 0);
-  EXPECT_EQ(count, 0);
-  EXPECT_EQ(outcome, 0);
+  FillScoreSum();
+  const ThreatFilterResult r = ThreatFilter(list.data(), 0, own.data(), other.data(), 1);
+  EXPECT_EQ(r.length, 0);
+  EXPECT_EQ(r.threats, 0);
+  EXPECT_EQ(r.outcome, 0);
   EXPECT_EQ(list, before);
-  EXPECT_TRUE(std::all_of(std::begin(CellScoreSum), std::end(CellScoreSum),
-                          [](std::uint32_t v) { return v == Quiet; }));
+  EXPECT_TRUE(ScoreSumUntouched());
+  EXPECT_FALSE(Marked(EntryCell(1)));
+  EXPECT_FALSE(Marked(EntryCell(2)));
 }
 
 // The line check reads the real pattern tables and the board.
@@ -346,14 +346,12 @@ class ThreatFilterLineCheck : public testing::Test {
     List list;
     for (std::size_t i = 0; i < cells.size(); ++i)
       list[i + 1] = static_cast<std::uint16_t>(cells[i]);
-    std::uint16_t count = static_cast<std::uint16_t>(cells.size());
-    std::int16_t outcome = 0;
-    const std::uint16_t length =
-        ThreatFilter(count, list.data(), own.data(), other.data(), outcome, 0);
-    EXPECT_EQ(outcome, 0);
-    EXPECT_EQ(length, cells.size());
+    const ThreatFilterResult r = ThreatFilter(list.data(), static_cast<std::uint16_t>(cells.size()),
+                                              own.data(), other.data(), 0);
+    EXPECT_EQ(r.outcome, 0);
+    EXPECT_EQ(r.length, cells.size());
     last = list;
-    return count;
+    return r.threats;
   }
 
   // The marks on steps -3 .. +3 of c along step, as a list of steps.
@@ -366,8 +364,9 @@ class ThreatFilterLineCheck : public testing::Test {
   }
 
   static int MarksOnBoard() {
-    return static_cast<int>(
-        std::count(std::begin(CellScoreSum), std::end(CellScoreSum), ThreatMark));
+    int marks = 0;
+    for (int cell = 0; cell < CellArraySize; ++cell) marks += Marked(cell) ? 1 : 0;
+    return marks;
   }
 
   static inline List last{};
@@ -403,7 +402,7 @@ TEST_F(ThreatFilterLineCheck, ShapesMarkTheirCells) {
         for (int j = -3; j <= 3; ++j) {
           if (Board[c + j * step] == CellEmpty && j != 0) own[c + j * step] = 8;
         }
-        ResetMarks();
+        FillScoreSum();
         EXPECT_EQ(Filter({c}, own, other), 1);
         EXPECT_TRUE(Marked(c));
         EXPECT_EQ(MarkedSteps(c, step), shape.marks);
@@ -426,7 +425,7 @@ TEST_F(ThreatFilterLineCheck, MarkedCellValueBounds) {
   own[c - 1] = 8;
   own[c + 2] = 288;
   own[c + 3] = 292;
-  ResetMarks();
+  FillScoreSum();
   Filter({c}, own, other);
   EXPECT_EQ(MarkedSteps(c, 1), (std::vector<int>{-1, 2}));
 }
@@ -467,7 +466,7 @@ TEST_F(ThreatFilterLineCheck, NoMarks) {
     for (int j = -3; j <= 3; ++j) {
       if (j != 0 && Board[c + j] == CellEmpty) own[c + j] = 8;
     }
-    ResetMarks();
+    FillScoreSum();
     Filter({c}, own, other);
     EXPECT_EQ(MarkedSteps(c, 1), std::vector<int>{});
   }
@@ -484,14 +483,14 @@ TEST_F(ThreatFilterLineCheck, BandAndOpenFour) {
   Values other{};
   own[c] = Four + OpenThree - 4;
   for (int j : {-1, 1, 3}) own[c + j] = 8;
-  ResetMarks();
+  FillScoreSum();
   Filter({c}, own, other);
   EXPECT_EQ(MarkedSteps(c, 1), (std::vector<int>{-1, 1, 3}));
 
   own[c] = Four + OpenTwo;
   const int block = Cell(3, 3);
   other[block] = OpenFour;
-  ResetMarks();
+  FillScoreSum();
   Filter({c, block}, own, other);
   EXPECT_TRUE(Marked(c));
   EXPECT_EQ(MarkedSteps(c, 1), std::vector<int>{});
@@ -511,7 +510,7 @@ TEST_F(ThreatFilterLineCheck, MarkOnAListedCellCounts) {
   own[quiet] = 4;
   own[c - 1] = 8;  // listed, marked by the line check of c
   own[c + 3] = 8;  // not listed, marked as well
-  ResetMarks();
+  FillScoreSum();
   EXPECT_EQ(Filter({quiet, c - 1, c}, own, other), 2);
   EXPECT_EQ(last[1], c - 1);
   EXPECT_EQ(last[2], c);
