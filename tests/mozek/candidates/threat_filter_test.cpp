@@ -12,9 +12,12 @@
 #include "mozek/game.h"
 #include "mozek/position/board.h"
 #include "mozek/types.h"
+#include "support/cells.h"
 
 namespace tarvik {
 namespace {
+
+using test_support::CellAt;
 
 using Values = std::array<std::uint32_t, CellArraySize>;
 using List = std::array<std::uint16_t, CandidateCapacity + 1>;
@@ -27,8 +30,6 @@ void StartFifteenBoard() {
   ASSERT_STREQ(StartGame(17), StartReplyOk);
   PlaceStone(15, 15, 2);
 }
-
-int Cell(int column, int row) { return row * BoardWidth + column; }
 
 void FillScoreSum() { std::fill(std::begin(CellScoreSum), std::end(CellScoreSum), Quiet); }
 
@@ -57,7 +58,7 @@ struct FilterCase {
   bool untouched = false;  // length 0: the whole list as it came in
 };
 
-int EntryCell(int entry) { return Cell(entry, 4); }
+int EntryCell(int entry) { return CellAt(entry, 4); }
 
 std::vector<FilterCase> VerdictCases() {
   const std::uint32_t F = Five;
@@ -268,7 +269,7 @@ TEST_F(ThreatFilterTest, VerdictCaseTable) {
     // Marks: exactly the threat moves, nothing else on the board.
     for (int cell = 0; cell < CellArraySize; ++cell) {
       const auto threat =
-          std::find(c.result.begin(), c.result.begin() + c.threats, (cell - Cell(0, 4)));
+          std::find(c.result.begin(), c.result.begin() + c.threats, (cell - CellAt(0, 4)));
       const bool expected = cell / BoardWidth == 4 && threat != c.result.begin() + c.threats;
       EXPECT_EQ(Marked(cell), expected) << "cell " << cell;
     }
@@ -392,7 +393,7 @@ TEST_F(ThreatFilterLineCheck, ShapesMarkTheirCells) {
         SCOPED_TRACE(testing::Message() << "shape at " << shape.stones[0] << " direction " << d
                                         << " player " << int(player));
         ASSERT_STREQ(StartGame(17), StartReplyOk);
-        const int c = Cell(8, 8);
+        const int c = CellAt(8, 8);
         const int step = DirectionStep[d];
         PlaceAlong(c, step, shape.stones, player);
         PlaceStone(1, 1, static_cast<std::uint8_t>(3 - player));  // the opponent moved last
@@ -415,7 +416,7 @@ TEST_F(ThreatFilterLineCheck, ShapesMarkTheirCells) {
 // A marked cell needs 8 <= own < 292.
 TEST_F(ThreatFilterLineCheck, MarkedCellValueBounds) {
   ASSERT_STREQ(StartGame(17), StartReplyOk);
-  const int c = Cell(8, 8);
+  const int c = CellAt(8, 8);
   PlaceAlong(c, 1, {1}, 1);
   PlaceStone(1, 1, 2);
   Values own{};
@@ -456,7 +457,7 @@ TEST_F(ThreatFilterLineCheck, NoMarks) {
   for (const Setup& s : setups) {
     SCOPED_TRACE(s.name);
     ASSERT_STREQ(StartGame(17), StartReplyOk);
-    const int c = Cell(s.column, 8);
+    const int c = CellAt(s.column, 8);
     PlaceAlong(c, 1, s.own, 1);
     PlaceAlong(c, 1, s.other, 2);
     PlaceStone(1, 15, s.lastMover);
@@ -476,7 +477,7 @@ TEST_F(ThreatFilterLineCheck, NoMarks) {
 // check.
 TEST_F(ThreatFilterLineCheck, BandAndOpenFour) {
   ASSERT_STREQ(StartGame(17), StartReplyOk);
-  const int c = Cell(8, 8);
+  const int c = CellAt(8, 8);
   PlaceAlong(c, 1, {2}, 1);
   PlaceStone(1, 15, 2);
   Values own{};
@@ -488,7 +489,7 @@ TEST_F(ThreatFilterLineCheck, BandAndOpenFour) {
   EXPECT_EQ(MarkedSteps(c, 1), (std::vector<int>{-1, 1, 3}));
 
   own[c] = Four + OpenTwo;
-  const int block = Cell(3, 3);
+  const int block = CellAt(3, 3);
   other[block] = OpenFour;
   FillScoreSum();
   Filter({c, block}, own, other);
@@ -500,13 +501,13 @@ TEST_F(ThreatFilterLineCheck, BandAndOpenFour) {
 // the list changes nothing in it.
 TEST_F(ThreatFilterLineCheck, MarkOnAListedCellCounts) {
   ASSERT_STREQ(StartGame(17), StartReplyOk);
-  const int c = Cell(8, 8);
+  const int c = CellAt(8, 8);
   PlaceAlong(c, 1, {1}, 1);
   PlaceStone(1, 15, 2);
   Values own{};
   Values other{};
   own[c] = Four + OpenTwo;
-  const int quiet = Cell(2, 2);
+  const int quiet = CellAt(2, 2);
   own[quiet] = 4;
   own[c - 1] = 8;  // listed, marked by the line check of c
   own[c + 3] = 8;  // not listed, marked as well

@@ -12,6 +12,7 @@
 #include "mozek/search/node_store.h"
 #include "mozek/search/think.h"
 #include "search_support.h"
+#include "support/cells.h"
 
 namespace tarvik {
 namespace {
@@ -50,7 +51,7 @@ struct GameResult {
 };
 
 GameResult PlayGame(int size, std::uint32_t nodesPerMove, bool engineBegins) {
-  testing::NewGame(size);
+  test_support::NewGame(size);
   SearchNodeLimit = nodesPerMove;
   GameResult result;
   bool engineToMove = engineBegins;
@@ -59,9 +60,9 @@ GameResult PlayGame(int size, std::uint32_t nodesPerMove, bool engineBegins) {
       const std::uint32_t root = RootNode;
       const MovePair move = Think();
       result.carried += !IsNoNode(root) && RootNode == root;
-      EXPECT_EQ(testing::CheckGraph(RootNode, true), "") << "stones " << MoveCount;
+      EXPECT_EQ(test_support::CheckGraph(RootNode, true), "") << "stones " << MoveCount;
       EXPECT_TRUE(IsInsideCell(move.column, move.row));
-      EXPECT_EQ(Board[move.row * BoardWidth + move.column], CellEmpty);
+      EXPECT_EQ(Board[test_support::CellAt(move.column, move.row)], CellEmpty);
       PlaceStone(move.column, move.row, CellOwn);
     } else {
       const std::uint16_t cell = OpponentMove();
