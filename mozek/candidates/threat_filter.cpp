@@ -273,9 +273,9 @@ void MarkThreats(unsigned length, const std::uint16_t* list, const std::uint32_t
 }
 
 // The marked entries first, each group in its present order; gives
-// the number of marked entries.
+// the number of marked entries. The list holds at most CandidateLimit.
 unsigned ThreatsFirst(unsigned length, std::uint16_t* list) {
-  std::uint16_t quiet[CandidateCapacity];
+  std::uint16_t quiet[CandidateLimit];
   unsigned marked = 0;
   unsigned unmarked = 0;
   for (unsigned i = 1; i <= length; ++i) {

@@ -21,8 +21,8 @@ struct ThreatFilterResult {
   std::int16_t outcome;   // one of the outcome codes
 };
 
-// Filters list[1 .. length] (a node's list: at most CandidateLimit entries)
-// in place. own / other: the per-cell values of the side to move and of its
+// Filters list[1 .. length], length at most CandidateLimit (28), in place;
+// the list only shrinks. own / other: the per-cell values of the side to move and of its
 // opponent. threatFlag: LastMoveThreat of the side to move, non-zero when
 // its latest move on the line of play was a threat move. Entry 1 is defined
 // for every outcome, also when the pruned list is empty: it is the move the
