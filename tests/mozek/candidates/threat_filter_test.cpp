@@ -63,14 +63,14 @@ int EntryCell(int entry) { return CellAt(entry, 4); }
 std::vector<FilterCase> VerdictCases() {
   const std::uint32_t F = Five;
   return {
-      // Rule 1.
+      // The side to move completes five.
       {"own five beats an other five", {{0, F}, {F, 0}, {0, 600000}}, 0, {2}, 1, 1},
       {"own five tie goes to the earlier entry", {{4, 0}, {F, 0}, {F, 0}}, 0, {2}, 1, 1},
       {"own five taken over only by a strictly greater value", {{F, 0}, {F + 4, 0}}, 0, {2}, 1, 1},
-      {"own value just below five is rule 3", {{F - 4, 0}}, 0, {1}, 1, 3},
-      // Rule 2.1.
+      {"own value just below five is a double four", {{F - 4, 0}}, 0, {1}, 1, 3},
+      // The opponent completes five twice.
       {"two other fives", {{4, F}, {0, 4}, {8, F}}, 0, {}, 0, -2, 1, true},
-      // Rule 2.2 and its neighbours.
+      // One five against: hopeless with pressure, no backing bits and no own four at the block.
       {"five threat with two open fours and no own four",
        {{0, OpenFour}, {2336, F}, {0, OpenFour + 4}},
        0,
@@ -121,11 +121,11 @@ std::vector<FilterCase> VerdictCases() {
        0,
        0},
       {"other five comes before an own double four", {{4680, 0}, {0, F}}, 0, {2}, 0, 0},
-      // Rule 3.
+      // A double four of the side to move.
       {"own double four", {{0, 4676}, {4680, 0}, {4680, 0}}, 0, {2}, 1, 3},
       {"own 4676 is no double four", {{4676, 0}, {0, 4676}}, 0, {1, 2}, 1, 0},
       {"own edge four wins but is not marked", {{84260, 0}, {0, 100}}, 0, {1}, 0, 3},
-      // Rule 4.
+      // Two edge fours against.
       {"two edge fours against: own fours, then the block",
        {{2336, 0}, {2340, 4}, {0, 2 * EdgeFour}, {2340, 8}},
        0,
@@ -150,13 +150,13 @@ std::vector<FilterCase> VerdictCases() {
        {2},
        0,
        0},
-      {"just below two edge fours is rule 5",
+      {"just below two edge fours is an open four against",
        {{0, 2 * EdgeFour - 4}, {0, EdgeFour}, {0, 4}},
        0,
        {1, 2},
        0,
        0},
-      // Rule 5.
+      // An open four against.
       {"open four with pressure 8 and no own four",
        {{0, EdgeFour}, {0, OpenFour}, {0, OpenFour + 4}, {0, OpenFour}, {0, EdgeFour}},
        0,
@@ -181,7 +181,7 @@ std::vector<FilterCase> VerdictCases() {
        {1, 2, 3, 4, 6},
        0,
        0},
-      // Rule 6 and 7.
+      // A double four against, and a quiet list.
       {"double four against: fours of either side",
        {{2336, 2336}, {2340, 0}, {0, 2340}, {0, 4680}, {4, 4}},
        0,
@@ -194,7 +194,7 @@ std::vector<FilterCase> VerdictCases() {
        {3, 1, 2, 4},
        1,
        0},
-      // Step 3.2: marks that need the threat flag.
+      // Marks that need the threat flag: defences that keep a threat going.
       {"flag: open three blocking a five", {{292, F}}, 1, {1}, 1, 0},
       {"no flag: open three blocking a five", {{292, F}}, 0, {1}, 0, 0},
       {"flag: 288 blocking a five is no open three", {{288, F}}, 1, {1}, 0, 0},
@@ -220,7 +220,7 @@ std::vector<FilterCase> VerdictCases() {
        0,
        -4,
        3},
-      // Step 4.
+      // Threat moves first.
       {"threat moves first, both groups in order",
        {{4, 0}, {296, 0}, {8, 0}, {300, 0}, {12, 0}},
        0,
@@ -277,7 +277,8 @@ TEST_F(ThreatFilterTest, VerdictCaseTable) {
   }
 }
 
-// Step 3.1 ignores bits 11, 14 and 16 of the own value and marks from 296 up.
+// Marking ignores bits 11, 14 and 16 of the own value (what a four or an
+// edge four adds to an open three) and marks from 296 up.
 TEST_F(ThreatFilterTest, MarkIgnoresBits11_14_16) {
   struct MarkCase {
     std::uint32_t own;
@@ -385,7 +386,7 @@ const LineShape LineShapes[] = {
 };
 
 // Every shape, in every direction and for either player to move: the
-// listed cells get marked, no others, and the candidate itself by step 3.1.
+// listed cells get marked, no others, and the candidate itself for its own value.
 TEST_F(ThreatFilterLineCheck, ShapesMarkTheirCells) {
   for (const LineShape& shape : LineShapes) {
     for (int d = 0; d < 4; ++d) {
