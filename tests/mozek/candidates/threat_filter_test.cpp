@@ -24,6 +24,7 @@ using List = std::array<std::uint16_t, CandidateCapacity + 1>;
 
 constexpr std::uint32_t Quiet = 40;  // CellScoreSum before the call; the filter never writes it
 constexpr std::uint16_t Filler = 0xBEEF;
+constexpr std::uint32_t OpenThreeAndTwoValue = OpenThree + OpenTwo;  // the least value marked
 
 // Board of 15 by 15 (w = 17) with one stone far from every listed cell.
 void StartFifteenBoard() {
@@ -325,6 +326,28 @@ TEST_F(ThreatFilterTest, EmptyListChangesNothing) {
   EXPECT_TRUE(ScoreSumUntouched());
   EXPECT_FALSE(Marked(EntryCell(1)));
   EXPECT_FALSE(Marked(EntryCell(2)));
+}
+
+// Marks belong to one call only, also across the 65535 calls after which
+// the mark store starts over: a cell marked 65535 calls ago is unmarked now.
+TEST_F(ThreatFilterTest, MarksLastOneCallAcrossTheStampCycle) {
+  Values own{};
+  Values other{};
+  const auto marked = static_cast<std::uint16_t>(EntryCell(1));
+  const auto quiet = static_cast<std::uint16_t>(EntryCell(2));
+  own[marked] = OpenThreeAndTwoValue;
+  own[quiet] = OpenTwo;
+  List list;
+  list[1] = marked;
+  ASSERT_EQ(ThreatFilter(list.data(), 1, own.data(), other.data(), 0).threats, 1);
+  for (int call = 1; call < 65535; ++call) {
+    list[1] = quiet;
+    ASSERT_EQ(ThreatFilter(list.data(), 1, own.data(), other.data(), 0).threats, 0);
+  }
+  own[marked] = OpenTwo;
+  list[1] = marked;
+  EXPECT_EQ(ThreatFilter(list.data(), 1, own.data(), other.data(), 0).threats, 0);
+  EXPECT_FALSE(Marked(marked));
 }
 
 // The line check reads the real pattern tables and the board.
