@@ -20,18 +20,17 @@ constexpr std::uint32_t FourAndOpenTwo = Four + OpenTwo;        // 2344
 constexpr std::uint32_t OpenThreeAndTwo = OpenThree + OpenTwo;  // 296
 constexpr std::uint32_t TwoOpenTwos = 2 * OpenTwo;              // 8
 
-// The classes in bits: OpenTwo 0x4, OpenThree 0x124, Four 0x924, EdgeFour
-// 0x14924, OpenFour 0x24924, Five 0x84924. Each adds bits to the one below
-// it, so the filter can ask what a value holds with a mask.
+// The classes in bits: from the open three (0x124) up, each class is the
+// open three plus its own bits: a four adds 0x800, an edge four 0x14800, an
+// open four 0x24800 and a five 0x84800. So a mask can ask what a value holds.
 //
-// MarkIgnoredBits (bits 11, 14 and 16) is what a four (0x800 over an open
-// three) and an edge four (0x14800 over it) add to an open three. With them
-// cleared, a lone four or edge four reads as an open three (292), below the
-// open three and open two (296) that makes a threat move; a four with
-// anything else, two fours (which carry into bit 12), an open four (bit 17)
-// or a five (bit 19) still reaches it.
+// MarkIgnoredBits (bits 11, 14 and 16) is what a four and an edge four add
+// to an open three. With them cleared, a lone four or edge four reads as an
+// open three (292), below the open three and open two (296) that makes a
+// threat move; a four with more on its other lines, two fours (which carry
+// into bit 12), an open four (bit 17) or a five (bit 19) still reaches it.
 constexpr std::uint32_t MarkIgnoredBits = 0x14800;
-static_assert(((Four | EdgeFour) & ~MarkIgnoredBits) == OpenThree);
+static_assert((Four & ~MarkIgnoredBits) == OpenThree && (EdgeFour & ~MarkIgnoredBits) == OpenThree);
 // FiveBackingBits (bits 15 to 17) of the opponent's five cell tell whether
 // the five comes with an edge four or an open four on another line through
 // the same cell (0x99248, 0xA9248) or with a second five (0x109248). A five
