@@ -19,10 +19,10 @@ namespace {
 
 // The code of a player with five in a row on the board, or 0.
 int FiveOnBoard() {
-  const int n = BoardSize(), w = BoardWidth;
+  const int n = BoardSize();
   for (int row = 1; row <= n; ++row) {
     for (int column = 1; column <= n; ++column) {
-      const int cell = row * w + column;
+      const int cell = test_support::CellAt(column, row);
       const int code = Board[cell];
       if (code != CellOwn && code != CellOther) continue;
       for (int d = 0; d < 4; ++d) {
