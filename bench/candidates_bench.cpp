@@ -79,27 +79,23 @@ void BM_SelectCandidates(benchmark::State& state) {
   state.counters["candidates"] = count;
 }
 
-// The filter writes its marks into CellScoreSum; they are the same marks at
-// every call, so the repeated calls see the same state as the first.
+// Every call filters the same list afresh: its marks are its own.
 void BM_ThreatFilter(benchmark::State& state) {
   SetUpPosition(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   const Expansion e = SelectForPosition();
   std::uint16_t list[CandidateCapacity + 1];
-  std::uint16_t threats = 0;
-  std::uint16_t length = 0;
+  ThreatFilterResult result{};
   const std::size_t before = Allocations;
   for (auto _ : state) {
     std::memcpy(list, e.list, sizeof list);
-    threats = e.count;
-    std::int16_t outcome = 0;
-    length = ThreatFilter(threats, list, e.own, e.other, outcome, 1);
+    result = ThreatFilter(list, e.count, e.own, e.other, 1);
     benchmark::DoNotOptimize(list);
-    benchmark::DoNotOptimize(outcome);
+    benchmark::DoNotOptimize(result);
   }
   state.counters["allocs"] = static_cast<double>(Allocations - before);
   state.counters["candidates"] = e.count;
-  state.counters["kept"] = length;
-  state.counters["threats"] = threats;
+  state.counters["kept"] = result.length;
+  state.counters["threats"] = result.threats;
 }
 
 // Board sizes and stone counts of the positions.

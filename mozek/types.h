@@ -34,9 +34,14 @@ constexpr int CellArraySize = MaxBoardWidth * MaxBoardWidth;  // 484
 // MoveList holds entries 1 .. 401 (entry 0 unused).
 constexpr int MoveListCapacity = 401;
 
-// Candidate lists: at most CandidateLimit entries are written, from entry 1;
-// a node's list has room for CandidateCapacity entries.
+// Candidate lists count from entry 1 (entry 0 unused). CandidateLimit is
+// the most entries any candidate source writes and the threat filter takes;
+// a search node's list holds entries 1 .. CandidateLimit. CandidateCapacity
+// is the room of a list that stands on its own (benchmarks, tests): entries
+// 1 .. 50, more than any source writes, so a write past CandidateLimit
+// shows.
 constexpr std::uint16_t CandidateLimit = 28;
 constexpr int CandidateCapacity = 50;
+static_assert(CandidateCapacity > CandidateLimit);
 
 }  // namespace tarvik

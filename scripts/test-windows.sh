@@ -15,7 +15,7 @@ cmake --build build/windows --target pbrain-tarvik pbrain-tarvik-bench
 
 # The test program itself is the Linux one; only the engine it drives is the
 # Windows build.
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVIK_WERROR=ON >/dev/null
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVIK_WERROR=ON -DTARVIK_TESTS=ON >/dev/null
 cmake --build build/test --target tarvik_tests
 
 export WINEDEBUG=-all

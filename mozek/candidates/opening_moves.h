@@ -11,8 +11,8 @@ namespace tarvik {
 // of the generator), or 0.
 std::uint16_t RandomReplyMove(std::uint16_t* list);
 
-// The CandidateLimit empty cells with the most open surroundings, most open
-// first; gives their number.
+// The CandidateLimit (28) empty cells with the most open surroundings, most
+// open first, into list[1 ..]; gives their number.
 std::uint16_t OpenAreaCandidates(std::uint16_t* list);
 
 // The open-area rating of an empty inside cell (smaller is more open): the

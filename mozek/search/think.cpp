@@ -217,14 +217,14 @@ void InitialiseNode(std::uint32_t index) {
     row = node.CandidateCount > 0 ? OpenArea : NoCandidate;
   } else {
     const bool engine = node.Mover == CellOwn;
-    std::int16_t outcome = OutcomeUndecided;
-    node.ThreatCount = node.CandidateCount;
-    node.CandidateCount =
-        ThreatFilter(node.ThreatCount, node.Candidates, engine ? CellScore1 : CellScore2,
-                     engine ? CellScore2 : CellScore1, outcome, LastMoveThreat[node.Mover]);
-    if (outcome > 0) {
+    const ThreatFilterResult filtered =
+        ThreatFilter(node.Candidates, node.CandidateCount, engine ? CellScore1 : CellScore2,
+                     engine ? CellScore2 : CellScore1, LastMoveThreat[node.Mover]);
+    node.CandidateCount = filtered.length;
+    node.ThreatCount = filtered.threats;
+    if (filtered.outcome > 0) {
       row = MoverWins;
-    } else if (outcome < 0) {
+    } else if (filtered.outcome < 0) {
       row = MoverLoses;
     } else {
       row = node.ThreatCount > 0 ? Threats : QuietOnly;

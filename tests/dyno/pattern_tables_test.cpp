@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -58,9 +59,12 @@ std::uint32_t FromDigits(const std::array<int, 11>& d) {
 }
 
 struct WindowCase {
+  const char* name;
   const char* window;
   std::uint32_t entry;
 };
+
+void PrintTo(const WindowCase& c, std::ostream* out) { *out << c.window << " holds " << c.entry; }
 
 class PatternWindows : public testing::TestWithParam<WindowCase> {
  protected:
@@ -74,37 +78,40 @@ TEST_P(PatternWindows, BothTablesHoldTheEntry) {
   EXPECT_EQ(Entry2(CodeOf(SwapColours(c.window))), c.entry) << SwapColours(c.window);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EdgeCases, PatternWindows,
-    testing::Values(
-        WindowCase{".....+.....", 0},        // no own stone
-        WindowCase{".....+X....", 4},        // open two
-        WindowCase{"...#X+.....", 0},        // two closed by the border
-        WindowCase{"#...X+.....", 4},        // border at -5 does not touch
-        WindowCase{"..XX.+.....", 292},      // open three
-        WindowCase{"....X+X....", 328},      // wide open three
-        WindowCase{"..#XX+.....", 36},       // closed three at the border
-        WindowCase{"...X.+.X...", 36},       // closed three over five cells
-        WindowCase{"..OX.+XX...", 2340},     // four
-        WindowCase{"....#+XXX..", 84260},    // edge four
-        WindowCase{"..XXX+.....", 149796},   // open four
-        WindowCase{"O.XXX+.....", 149798},   // open four, lift +1
-        WindowCase{".....+XXX.O", 149797},   // open four, lift -1
-        WindowCase{"...XX+XX...", 543012},   // five
-        WindowCase{"..XXX+XX...", 1086024},  // two fives
-        WindowCase{".XX.X+X.XX.", 168520},   // two edge fours
-        WindowCase{".X.XX+XX.X.", 627272},   // two edge fours around X X + X X
-        WindowCase{"...X.+.X.X.", 292},      // two closed threes make an open three
-        WindowCase{"..X..+..X..", 4},        // a tie goes to the left segment, no bonus
-        WindowCase{"...X.+XX.XX", 4680},     // four from the left, 4 bonus stones add a four
-        WindowCase{"...X.+X.XX.", 84296},    // edge four from the right, 3 bonus stones: + 36
-        WindowCase{"...X.+XX.X.", 86600},    // edge four from the right, 4 bonus stones: + 2340
-        WindowCase{"XX.XX+XX.X.", 543012},   // X X + X X floor
-        WindowCase{"..XX.+XX..O", 2376},     // four from the left on a tie, 3 bonus stones
-        WindowCase{"O..XX+.XX..", 2376},     // the value of its mirror
-        WindowCase{"X....+.....", 0},        // own stone five cells away
-        WindowCase{"....O+XXXX.", 543012},   // closed five
-        WindowCase{"...X#+X....", 0}));      // blocker next to the centre
+// Named windows of the edge cases; the name says what the window shows.
+const WindowCase WindowCases[] = {
+    {"NoOwnStone", ".....+.....", 0},
+    {"OpenTwo", ".....+X....", 4},
+    {"TwoClosedByTheBorder", "...#X+.....", 0},
+    {"BorderAtMinus5DoesNotTouch", "#...X+.....", 4},
+    {"OpenThree", "..XX.+.....", 292},
+    {"WideOpenThree", "....X+X....", 328},
+    {"ClosedThreeAtTheBorder", "..#XX+.....", 36},
+    {"ClosedThreeOverFiveCells", "...X.+.X...", 36},
+    {"Four", "..OX.+XX...", 2340},
+    {"EdgeFour", "....#+XXX..", 84260},
+    {"OpenFour", "..XXX+.....", 149796},
+    {"OpenFourLiftPlus1", "O.XXX+.....", 149798},
+    {"OpenFourLiftMinus1", ".....+XXX.O", 149797},
+    {"Five", "...XX+XX...", 543012},
+    {"TwoFives", "..XXX+XX...", 1086024},
+    {"TwoEdgeFours", ".XX.X+X.XX.", 168520},
+    {"TwoEdgeFoursAroundTwoPairs", ".X.XX+XX.X.", 627272},
+    {"TwoClosedThreesMakeAnOpenThree", "...X.+.X.X.", 292},
+    {"TieGoesToTheLeftStretchNoBonusStones", "..X..+..X..", 4},
+    {"FourFromTheLeftStretchWith4BonusStones", "...X.+XX.XX", 4680},
+    {"EdgeFourFromTheRightStretchWith3BonusStones", "...X.+X.XX.", 84296},
+    {"EdgeFourFromTheRightStretchWith4BonusStones", "...X.+XX.X.", 86600},
+    {"FiveFloorAroundTwoPairs", "XX.XX+XX.X.", 543012},
+    {"FourFromTheLeftStretchOnATieWith3BonusStones", "..XX.+XX..O", 2376},
+    {"MirrorOfTheTieFour", "O..XX+.XX..", 2376},
+    {"OwnStoneFiveCellsAway", "X....+.....", 0},
+    {"ClosedFive", "....O+XXXX.", 543012},
+    {"BlockerNextToTheCentre", "...X#+X....", 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(EdgeCases, PatternWindows, testing::ValuesIn(WindowCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct WholeTableTotals {
   std::map<std::uint32_t, std::uint64_t> counts;

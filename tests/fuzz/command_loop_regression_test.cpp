@@ -13,6 +13,7 @@
 #include "mozek/game.h"
 #include "mozek/position/board.h"
 #include "mozek/position/keys.h"
+#include "support/cells.h"
 
 namespace tarvik::fuzzing {
 namespace {
@@ -157,7 +158,7 @@ TEST_F(CommandLoopFuzzInputs, TheStandInSearchSometimesAnswersAnIllegalCell) {
       PlaceStone(column, row, CellOther);
       const MovePair move = StandInMove();
       const bool empty = IsInsideCell(move.column, move.row) &&
-                         Board[move.row * BoardWidth + move.column] == CellEmpty;
+                         Board[test_support::CellAt(move.column, move.row)] == CellEmpty;
       ++(empty ? legal : illegal);
       TakeBack();
     }

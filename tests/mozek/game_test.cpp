@@ -8,6 +8,7 @@
 #include "mozek/position/board.h"
 #include "mozek/position/keys.h"
 #include "protocol/match_settings.h"
+#include "support/cells.h"
 
 namespace tarvik {
 namespace {
@@ -26,12 +27,12 @@ TEST(PlaceAndTakeBack, RestoresEverything) {
     do {
       column = static_cast<std::uint16_t>(1 + rng() % 15);
       row = static_cast<std::uint16_t>(1 + rng() % 15);
-    } while (Board[row * 17 + column] != CellEmpty);
+    } while (Board[test_support::CellAt(column, row)] != CellEmpty);
     const std::uint8_t code = static_cast<std::uint8_t>(1 + rng() % 2);
     PlaceStone(column, row, code);
-    EXPECT_EQ(Board[row * 17 + column], code);
+    EXPECT_EQ(Board[test_support::CellAt(column, row)], code);
     EXPECT_EQ(MoveCount, count + 1);
-    EXPECT_EQ(MoveList[MoveCount], row * 17 + column);
+    EXPECT_EQ(MoveList[MoveCount], test_support::CellAt(column, row));
     if (rng() % 3 == 0) continue;  // keep some stones to vary the position
     TakeBack();
     EXPECT_EQ(MoveCount, count);

@@ -9,6 +9,7 @@
 #include "mozek/position/keys.h"
 #include "position_check.h"
 #include "protocol/match_settings.h"
+#include "support/cells.h"
 
 namespace tarvik {
 namespace {
@@ -40,7 +41,7 @@ MovePair FirstEmptyCell() {
   ++SearchCalls;
   for (int row = 1; row <= BoardSize(); ++row) {
     for (int column = 1; column <= BoardSize(); ++column) {
-      if (Board[row * BoardWidth + column] == CellEmpty) {
+      if (Board[test_support::CellAt(column, row)] == CellEmpty) {
         return {static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(row)};
       }
     }
@@ -49,7 +50,7 @@ MovePair FirstEmptyCell() {
 }
 
 // The code on protocol cell (x, y).
-int StoneAt(int x, int y) { return Board[(y + 1) * BoardWidth + (x + 1)]; }
+int StoneAt(int x, int y) { return Board[test_support::ProtocolCell(x, y)]; }
 
 constexpr const char* About =
     "name=\"Tarvik\", version=\"2009\", author=\"Vantorek\", country=\"Lorvik\"\r\n";

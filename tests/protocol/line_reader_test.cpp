@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,10 @@ const LineCase LineCases[] = {
     {"only_ascii_letters_upper_cased", "\xe9t\xe9 {x}\n", {"\xe9T\xe9 {X}"}},
     {"nul_is_an_ordinary_byte", std::string("a\0b\n", 4), {std::string("A\0B", 3)}},
 };
+
+void PrintTo(const LineCase& c, std::ostream* out) {
+  *out << testing::PrintToString(c.input) << " reads as " << testing::PrintToString(c.lines);
+}
 
 class LineReaderCases : public testing::TestWithParam<LineCase> {};
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <ostream>
+#include <string>
+
 namespace tarvik {
 namespace {
 
@@ -10,6 +14,29 @@ struct BudgetCase {
   std::uint8_t fresh;
   std::uint32_t budget;
 };
+
+// A setting as a name part: "Minus1000" for a negative value as the manager
+// sent it.
+std::string Setting(std::uint32_t value) {
+  const auto sent = static_cast<std::int32_t>(value);
+  return sent < 0 ? "Minus" + std::to_string(-static_cast<std::int64_t>(sent))
+                  : std::to_string(value);
+}
+
+// The settings as the manager sent them, signed.
+void PrintTo(const BudgetCase& c, std::ostream* out) {
+  *out << "timeout_turn " << static_cast<std::int32_t>(c.turn) << ", time_left "
+       << static_cast<std::int32_t>(c.left) << ", timeout_match "
+       << static_cast<std::int32_t>(c.match) << (c.fresh ? ", fresh game" : "") << ": budget "
+       << c.budget;
+}
+
+// For example Turn5000Left180000Match180000FreshGives4750.
+std::string BudgetName(const testing::TestParamInfo<BudgetCase>& info) {
+  const BudgetCase& c = info.param;
+  return "Turn" + Setting(c.turn) + "Left" + Setting(c.left) + "Match" + Setting(c.match) +
+         (c.fresh ? "Fresh" : "") + "Gives" + std::to_string(c.budget);
+}
 
 class TimeBudgetCases : public testing::TestWithParam<BudgetCase> {};
 
@@ -41,7 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BudgetCase{5000, Day, 0, 1, 10},                // no match clock
                     BudgetCase{5000, Minus1000, 180000, 0, 4900},   // negative left is huge
                     BudgetCase{Minus1000, Day, 1600000, 0, 99900},  // match / 16 decides
-                    BudgetCase{5000, 0, Day, 0, 10}));              // no time left
+                    BudgetCase{5000, 0, Day, 0, 10}),               // no time left
+    BudgetName);
 
 TEST(TimeBudget, OnlyTheFirstTimedSearchOfAGameIsShortened) {
   TimeoutTurn = 5000;

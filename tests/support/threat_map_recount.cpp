@@ -4,6 +4,7 @@
 #include "dyno/pattern_tables.h"
 #include "mozek/evaluation/threat_map.h"
 #include "mozek/position/board.h"
+#include "support/cells.h"
 
 namespace tarvik::test_support {
 namespace {
@@ -42,7 +43,6 @@ std::uint32_t CellValue(int player, int column, int row, int* lifts) {
 }  // namespace
 
 std::uint32_t RecountWindowCode(int column, int row, int direction) {
-  const int w = BoardWidth;
   const int dc = DirectionColumnStep[direction];
   const int dr = DirectionRowStep[direction];
   std::uint32_t code = 0;
@@ -51,7 +51,7 @@ std::uint32_t RecountWindowCode(int column, int row, int direction) {
     const int r = row + k * dr;
     std::uint32_t cell = CellEmpty;
     if (Inside(c, r)) {
-      cell = Board[r * w + c];
+      cell = Board[CellAt(c, r)];
     } else if (k < 0 ? Inside(c + dc, r + dr) : Inside(c - dc, r - dr)) {
       cell = CellBorder;  // the first cell off the board along the line
     }
@@ -61,7 +61,6 @@ std::uint32_t RecountWindowCode(int column, int row, int direction) {
 }
 
 void RecountThreatMap(ThreatMapRecount& recount) {
-  const int w = BoardWidth;
   recount.lifts = 0;
   for (int i = 0; i < CellArraySize; ++i) {
     recount.score1[i] = 0;
@@ -69,7 +68,7 @@ void RecountThreatMap(ThreatMapRecount& recount) {
   }
   for (int row = 1; row <= BoardSize(); ++row) {
     for (int column = 1; column <= BoardSize(); ++column) {
-      const int cell = row * w + column;
+      const int cell = CellAt(column, row);
       if (Board[cell] != CellEmpty) continue;
       recount.score1[cell] = CellValue(CellOwn, column, row, &recount.lifts);
       recount.score2[cell] = CellValue(CellOther, column, row, &recount.lifts);

@@ -15,9 +15,12 @@
 #include "mozek/game.h"
 #include "mozek/position/board.h"
 #include "mozek/types.h"
+#include "support/cells.h"
 
 namespace tarvik {
 namespace {
+
+using test_support::CellAt;
 
 constexpr std::uint16_t Untouched = 0xBEEF;
 
@@ -31,7 +34,6 @@ struct Placed {
 
 // Cells on a 15 by 15 board (w = 17): LastCell = 270.
 constexpr int W = 17;
-constexpr int Cell(int column, int row) { return row * W + column; }
 
 struct SelectCase {
   const char* name;
@@ -42,7 +44,7 @@ struct SelectCase {
 std::vector<Placed> ManyValues(int count, std::uint32_t base) {
   std::vector<Placed> placed;
   for (int i = 0; i < count; ++i) {
-    placed.push_back({Cell(1 + i % 15, 2 + i / 15), base + 4 * static_cast<std::uint32_t>(i)});
+    placed.push_back({CellAt(1 + i % 15, 2 + i / 15), base + 4 * static_cast<std::uint32_t>(i)});
   }
   return placed;
 }
@@ -51,51 +53,52 @@ std::vector<Placed> ManyValues(int count, std::uint32_t base) {
 // cells of value 8 at a lower and a higher index: the 28th and 29th tie.
 std::vector<Placed> TieAtTheLimit(bool tiesFirst) {
   std::vector<Placed> placed;
-  const int low = tiesFirst ? Cell(1, 1) : Cell(1, 10);
-  const int high = tiesFirst ? Cell(2, 1) : Cell(15, 12);
+  const int low = tiesFirst ? CellAt(1, 1) : CellAt(1, 10);
+  const int high = tiesFirst ? CellAt(2, 1) : CellAt(15, 12);
   placed.push_back({low, 8});
   placed.push_back({high, 8});
-  for (int i = 0; i < 27; ++i) placed.push_back({Cell(1 + i % 9, 3 + i / 9), 1000u + 4u * i});
+  for (int i = 0; i < 27; ++i) placed.push_back({CellAt(1 + i % 9, 3 + i / 9), 1000u + 4u * i});
   return placed;
 }
 
 std::vector<int> TieAtTheLimitExpected(bool tiesFirst) {
   std::vector<int> expected;
-  for (int i = 26; i >= 0; --i) expected.push_back(Cell(1 + i % 9, 3 + i / 9));
-  expected.push_back(tiesFirst ? Cell(1, 1) : Cell(1, 10));
+  for (int i = 26; i >= 0; --i) expected.push_back(CellAt(1 + i % 9, 3 + i / 9));
+  expected.push_back(tiesFirst ? CellAt(1, 1) : CellAt(1, 10));
   return expected;
 }
 
 std::vector<SelectCase> SelectCases() {
   std::vector<SelectCase> cases;
   cases.push_back({"every value zero", {}, {}});
-  cases.push_back({"one value", {{Cell(9, 4), 36}}, {Cell(9, 4)}});
+  cases.push_back({"one value", {{CellAt(9, 4), 36}}, {CellAt(9, 4)}});
   {
     SelectCase ten{"ten values", {}, {}};
     const std::uint32_t tenValues[10] = {4, 2340, 36, 292, 149796, 8, 543012, 72, 84260, 328};
     const int order[10] = {6, 4, 8, 1, 9, 3, 7, 2, 5, 0};  // by value, greatest first
-    for (int i = 0; i < 10; ++i) ten.values.push_back({Cell(2 + i, 5 + i % 3), tenValues[i]});
-    for (int i : order) ten.expected.push_back(Cell(2 + i, 5 + i % 3));
+    for (int i = 0; i < 10; ++i) ten.values.push_back({CellAt(2 + i, 5 + i % 3), tenValues[i]});
+    for (int i : order) ten.expected.push_back(CellAt(2 + i, 5 + i % 3));
     cases.push_back(ten);
   }
   cases.push_back({"equal values go by index",
-                   {{Cell(3, 3), 292}, {Cell(7, 2), 4}, {Cell(5, 9), 292}, {Cell(1, 1), 4}},
-                   {Cell(3, 3), Cell(5, 9), Cell(1, 1), Cell(7, 2)}});
+                   {{CellAt(3, 3), 292}, {CellAt(7, 2), 4}, {CellAt(5, 9), 292}, {CellAt(1, 1), 4}},
+                   {CellAt(3, 3), CellAt(5, 9), CellAt(1, 1), CellAt(7, 2)}});
   cases.push_back({"tie at the limit, both found after the list is full", TieAtTheLimit(false),
                    TieAtTheLimitExpected(false)});
   cases.push_back(
       {"tie at the limit, both found first", TieAtTheLimit(true), TieAtTheLimitExpected(true)});
-  cases.push_back({"scan range is BoardWidth + 1 to LastCell",
-                   {{W, 900}, {W + 1, 4}, {2 * W, 8}, {Cell(15, 15), 12}, {Cell(15, 15) + 1, 900}},
-                   {Cell(15, 15), 2 * W, W + 1}});
+  cases.push_back(
+      {"scan range is BoardWidth + 1 to LastCell",
+       {{W, 900}, {W + 1, 4}, {2 * W, 8}, {CellAt(15, 15), 12}, {CellAt(15, 15) + 1, 900}},
+       {CellAt(15, 15), 2 * W, W + 1}});
   cases.push_back(
       {"top bit compares unsigned",
-       {{Cell(4, 4), 0x7FFFFFFCu}, {Cell(5, 4), 0x80000000u}, {Cell(6, 4), 0xFFFFFFFCu}},
-       {Cell(6, 4), Cell(5, 4), Cell(4, 4)}});
+       {{CellAt(4, 4), 0x7FFFFFFCu}, {CellAt(5, 4), 0x80000000u}, {CellAt(6, 4), 0xFFFFFFFCu}},
+       {CellAt(6, 4), CellAt(5, 4), CellAt(4, 4)}});
   {
     SelectCase many{"more values than the limit", ManyValues(60, 4), {}};
     for (int i = 59; i > 59 - CandidateLimit; --i)
-      many.expected.push_back(Cell(1 + i % 15, 2 + i / 15));
+      many.expected.push_back(CellAt(1 + i % 15, 2 + i / 15));
     cases.push_back(many);
   }
   return cases;

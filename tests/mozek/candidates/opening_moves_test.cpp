@@ -14,6 +14,7 @@
 #include "mozek/position/board.h"
 #include "mozek/position/keys.h"
 #include "mozek/types.h"
+#include "support/cells.h"
 
 namespace tarvik {
 namespace {
@@ -26,7 +27,7 @@ struct Point {
   int y;
 };
 
-int ProtocolCell(Point p) { return (p.y + 1) * BoardWidth + (p.x + 1); }
+int ProtocolCell(Point p) { return test_support::ProtocolCell(p.x, p.y); }
 
 void StartBoard(int size) {
   InitHashKeys();
@@ -194,7 +195,7 @@ TEST(RandomReplyMove, FirstDrawAfterInitHashKeys) {
   List list;
   ASSERT_EQ(RandomReplyMove(list.data()), 1);
   EXPECT_EQ(list[1], ProtocolCell({6, 6}));
-  EXPECT_EQ(list[1], 7 * BoardWidth + 7);
+  EXPECT_EQ(list[1], test_support::CellAt(7, 7));
   EXPECT_EQ(RandomState, StateAfterOneDraw(415957275u));
 }
 

@@ -13,15 +13,19 @@
 #include "mozek/game.h"
 #include "mozek/position/board.h"
 #include "mozek/types.h"
+#include "support/cells.h"
 
 namespace tarvik {
 namespace {
 
+using test_support::CellAt;
+
 using Values = std::array<std::uint32_t, CellArraySize>;
 using List = std::array<std::uint16_t, CandidateCapacity + 1>;
 
-constexpr std::uint32_t Quiet = 40;  // CellScoreSum of a cell before the call: no mark
+constexpr std::uint32_t Quiet = 40;  // CellScoreSum before the call; the filter never writes it
 constexpr std::uint16_t Filler = 0xBEEF;
+constexpr std::uint32_t OpenThreeAndTwoValue = OpenThree + OpenTwo;  // the least value marked
 
 // Board of 15 by 15 (w = 17) with one stone far from every listed cell.
 void StartFifteenBoard() {
@@ -29,11 +33,14 @@ void StartFifteenBoard() {
   PlaceStone(15, 15, 2);
 }
 
-int Cell(int column, int row) { return row * BoardWidth + column; }
+void FillScoreSum() { std::fill(std::begin(CellScoreSum), std::end(CellScoreSum), Quiet); }
 
-void ResetMarks() { std::fill(std::begin(CellScoreSum), std::end(CellScoreSum), Quiet); }
+bool Marked(int cell) { return ThreatMarked(static_cast<std::uint16_t>(cell)); }
 
-bool Marked(int cell) { return CellScoreSum[cell] == ThreatMark; }
+bool ScoreSumUntouched() {
+  return std::all_of(std::begin(CellScoreSum), std::end(CellScoreSum),
+                     [](std::uint32_t v) { return v == Quiet; });
+}
 
 struct Entry {
   std::uint32_t own;
@@ -53,19 +60,19 @@ struct FilterCase {
   bool untouched = false;  // length 0: the whole list as it came in
 };
 
-int EntryCell(int entry) { return Cell(entry, 4); }
+int EntryCell(int entry) { return CellAt(entry, 4); }
 
 std::vector<FilterCase> VerdictCases() {
   const std::uint32_t F = Five;
   return {
-      // Rule 1.
+      // The side to move completes five.
       {"own five beats an other five", {{0, F}, {F, 0}, {0, 600000}}, 0, {2}, 1, 1},
       {"own five tie goes to the earlier entry", {{4, 0}, {F, 0}, {F, 0}}, 0, {2}, 1, 1},
       {"own five taken over only by a strictly greater value", {{F, 0}, {F + 4, 0}}, 0, {2}, 1, 1},
-      {"own value just below five is rule 3", {{F - 4, 0}}, 0, {1}, 1, 3},
-      // Rule 2.1.
+      {"own value just below five is a double four", {{F - 4, 0}}, 0, {1}, 1, 3},
+      // The opponent completes five twice.
       {"two other fives", {{4, F}, {0, 4}, {8, F}}, 0, {}, 0, -2, 1, true},
-      // Rule 2.2 and its neighbours.
+      // One five against: hopeless with pressure, no backing bits and no own four at the block.
       {"five threat with two open fours and no own four",
        {{0, OpenFour}, {2336, F}, {0, OpenFour + 4}},
        0,
@@ -116,11 +123,11 @@ std::vector<FilterCase> VerdictCases() {
        0,
        0},
       {"other five comes before an own double four", {{4680, 0}, {0, F}}, 0, {2}, 0, 0},
-      // Rule 3.
+      // A double four of the side to move.
       {"own double four", {{0, 4676}, {4680, 0}, {4680, 0}}, 0, {2}, 1, 3},
       {"own 4676 is no double four", {{4676, 0}, {0, 4676}}, 0, {1, 2}, 1, 0},
       {"own edge four wins but is not marked", {{84260, 0}, {0, 100}}, 0, {1}, 0, 3},
-      // Rule 4.
+      // Two edge fours against.
       {"two edge fours against: own fours, then the block",
        {{2336, 0}, {2340, 4}, {0, 2 * EdgeFour}, {2340, 8}},
        0,
@@ -145,13 +152,13 @@ std::vector<FilterCase> VerdictCases() {
        {2},
        0,
        0},
-      {"just below two edge fours is rule 5",
+      {"just below two edge fours is an open four against",
        {{0, 2 * EdgeFour - 4}, {0, EdgeFour}, {0, 4}},
        0,
        {1, 2},
        0,
        0},
-      // Rule 5.
+      // An open four against.
       {"open four with pressure 8 and no own four",
        {{0, EdgeFour}, {0, OpenFour}, {0, OpenFour + 4}, {0, OpenFour}, {0, EdgeFour}},
        0,
@@ -176,7 +183,7 @@ std::vector<FilterCase> VerdictCases() {
        {1, 2, 3, 4, 6},
        0,
        0},
-      // Rule 6 and 7.
+      // A double four against, and a quiet list.
       {"double four against: fours of either side",
        {{2336, 2336}, {2340, 0}, {0, 2340}, {0, 4680}, {4, 4}},
        0,
@@ -189,7 +196,7 @@ std::vector<FilterCase> VerdictCases() {
        {3, 1, 2, 4},
        1,
        0},
-      // Step 3.2: marks that need the threat flag.
+      // Marks that need the threat flag: defences that keep a threat going.
       {"flag: open three blocking a five", {{292, F}}, 1, {1}, 1, 0},
       {"no flag: open three blocking a five", {{292, F}}, 0, {1}, 0, 0},
       {"flag: 288 blocking a five is no open three", {{288, F}}, 1, {1}, 0, 0},
@@ -215,7 +222,7 @@ std::vector<FilterCase> VerdictCases() {
        0,
        -4,
        3},
-      // Step 4.
+      // Threat moves first.
       {"threat moves first, both groups in order",
        {{4, 0}, {296, 0}, {8, 0}, {300, 0}, {12, 0}},
        0,
@@ -244,16 +251,14 @@ TEST_F(ThreatFilterTest, VerdictCaseTable) {
       list[i] = static_cast<std::uint16_t>(EntryCell(i));
     }
     const List before = list;
-    ResetMarks();
+    FillScoreSum();
 
-    std::uint16_t count = static_cast<std::uint16_t>(n);
-    std::int16_t outcome = 99;
-    const std::uint16_t length =
-        ThreatFilter(count, list.data(), own.data(), other.data(), outcome, c.flag);
+    const ThreatFilterResult r =
+        ThreatFilter(list.data(), static_cast<std::uint16_t>(n), own.data(), other.data(), c.flag);
 
-    EXPECT_EQ(outcome, c.outcome);
-    ASSERT_EQ(length, c.result.size());
-    EXPECT_EQ(count, c.threats);
+    EXPECT_EQ(r.outcome, c.outcome);
+    ASSERT_EQ(r.length, c.result.size());
+    EXPECT_EQ(r.threats, c.threats);
     for (std::size_t i = 0; i < c.result.size(); ++i) {
       EXPECT_EQ(list[i + 1], EntryCell(c.result[i])) << "entry " << i + 1;
     }
@@ -266,17 +271,16 @@ TEST_F(ThreatFilterTest, VerdictCaseTable) {
     // Marks: exactly the threat moves, nothing else on the board.
     for (int cell = 0; cell < CellArraySize; ++cell) {
       const auto threat =
-          std::find(c.result.begin(), c.result.begin() + c.threats, (cell - Cell(0, 4)));
+          std::find(c.result.begin(), c.result.begin() + c.threats, (cell - CellAt(0, 4)));
       const bool expected = cell / BoardWidth == 4 && threat != c.result.begin() + c.threats;
       EXPECT_EQ(Marked(cell), expected) << "cell " << cell;
-      if (!expected) {
-        EXPECT_EQ(CellScoreSum[cell], Quiet) << "cell " << cell;
-      }
     }
+    EXPECT_TRUE(ScoreSumUntouched());
   }
 }
 
-// Step 3.1 ignores bits 11, 14 and 16 of the own value and marks from 296 up.
+// Marking ignores bits 11, 14 and 16 of the own value (what a four or an
+// edge four adds to an open three) and marks from 296 up.
 TEST_F(ThreatFilterTest, MarkIgnoresBits11_14_16) {
   struct MarkCase {
     std::uint32_t own;
@@ -296,12 +300,11 @@ TEST_F(ThreatFilterTest, MarkIgnoresBits11_14_16) {
     own[EntryCell(1)] = c.own;
     List list;
     list[1] = static_cast<std::uint16_t>(EntryCell(1));
-    ResetMarks();
-    std::uint16_t count = 1;
-    std::int16_t outcome = 0;
-    ASSERT_EQ(ThreatFilter(count, list.data(), own.data(), other.data(), outcome, 0), 1);
+    FillScoreSum();
+    const ThreatFilterResult r = ThreatFilter(list.data(), 1, own.data(), other.data(), 0);
+    ASSERT_EQ(r.length, 1);
     EXPECT_EQ(Marked(EntryCell(1)), c.marked);
-    EXPECT_EQ(count, c.marked ? 1 : 0);
+    EXPECT_EQ(r.threats, c.marked ? 1 : 0);
   }
 }
 
@@ -315,15 +318,37 @@ TEST_F(ThreatFilterTest, EmptyListChangesNothing) {
   list[1] = static_cast<std::uint16_t>(EntryCell(1));
   list[2] = static_cast<std::uint16_t>(EntryCell(2));
   const List before = list;
-  ResetMarks();
-  std::uint16_t count = 0;
-  std::int16_t outcome = 99;
-  EXPECT_EQ(ThreatFilter(count, list.data(), own.data(), other.data(), outcome, 1), 0);
-  EXPECT_EQ(count, 0);
-  EXPECT_EQ(outcome, 0);
+  FillScoreSum();
+  const ThreatFilterResult r = ThreatFilter(list.data(), 0, own.data(), other.data(), 1);
+  EXPECT_EQ(r.length, 0);
+  EXPECT_EQ(r.threats, 0);
+  EXPECT_EQ(r.outcome, 0);
   EXPECT_EQ(list, before);
-  EXPECT_TRUE(std::all_of(std::begin(CellScoreSum), std::end(CellScoreSum),
-                          [](std::uint32_t v) { return v == Quiet; }));
+  EXPECT_TRUE(ScoreSumUntouched());
+  EXPECT_FALSE(Marked(EntryCell(1)));
+  EXPECT_FALSE(Marked(EntryCell(2)));
+}
+
+// Marks belong to one call only, also across the 65535 calls after which
+// the mark store starts over: a cell marked 65535 calls ago is unmarked now.
+TEST_F(ThreatFilterTest, MarksLastOneCallAcrossTheStampCycle) {
+  Values own{};
+  Values other{};
+  const auto marked = static_cast<std::uint16_t>(EntryCell(1));
+  const auto quiet = static_cast<std::uint16_t>(EntryCell(2));
+  own[marked] = OpenThreeAndTwoValue;
+  own[quiet] = OpenTwo;
+  List list;
+  list[1] = marked;
+  ASSERT_EQ(ThreatFilter(list.data(), 1, own.data(), other.data(), 0).threats, 1);
+  for (int call = 1; call < 65535; ++call) {
+    list[1] = quiet;
+    ASSERT_EQ(ThreatFilter(list.data(), 1, own.data(), other.data(), 0).threats, 0);
+  }
+  own[marked] = OpenTwo;
+  list[1] = marked;
+  EXPECT_EQ(ThreatFilter(list.data(), 1, own.data(), other.data(), 0).threats, 0);
+  EXPECT_FALSE(Marked(marked));
 }
 
 // The line check reads the real pattern tables and the board.
@@ -347,14 +372,12 @@ class ThreatFilterLineCheck : public testing::Test {
     List list;
     for (std::size_t i = 0; i < cells.size(); ++i)
       list[i + 1] = static_cast<std::uint16_t>(cells[i]);
-    std::uint16_t count = static_cast<std::uint16_t>(cells.size());
-    std::int16_t outcome = 0;
-    const std::uint16_t length =
-        ThreatFilter(count, list.data(), own.data(), other.data(), outcome, 0);
-    EXPECT_EQ(outcome, 0);
-    EXPECT_EQ(length, cells.size());
+    const ThreatFilterResult r = ThreatFilter(list.data(), static_cast<std::uint16_t>(cells.size()),
+                                              own.data(), other.data(), 0);
+    EXPECT_EQ(r.outcome, 0);
+    EXPECT_EQ(r.length, cells.size());
     last = list;
-    return count;
+    return r.threats;
   }
 
   // The marks on steps -3 .. +3 of c along step, as a list of steps.
@@ -367,8 +390,9 @@ class ThreatFilterLineCheck : public testing::Test {
   }
 
   static int MarksOnBoard() {
-    return static_cast<int>(
-        std::count(std::begin(CellScoreSum), std::end(CellScoreSum), ThreatMark));
+    int marks = 0;
+    for (int cell = 0; cell < CellArraySize; ++cell) marks += Marked(cell) ? 1 : 0;
+    return marks;
   }
 
   static inline List last{};
@@ -386,7 +410,7 @@ const LineShape LineShapes[] = {
 };
 
 // Every shape, in every direction and for either player to move: the
-// listed cells get marked, no others, and the candidate itself by step 3.1.
+// listed cells get marked, no others, and the candidate itself for its own value.
 TEST_F(ThreatFilterLineCheck, ShapesMarkTheirCells) {
   for (const LineShape& shape : LineShapes) {
     for (int d = 0; d < 4; ++d) {
@@ -394,7 +418,7 @@ TEST_F(ThreatFilterLineCheck, ShapesMarkTheirCells) {
         SCOPED_TRACE(testing::Message() << "shape at " << shape.stones[0] << " direction " << d
                                         << " player " << int(player));
         ASSERT_STREQ(StartGame(17), StartReplyOk);
-        const int c = Cell(8, 8);
+        const int c = CellAt(8, 8);
         const int step = DirectionStep[d];
         PlaceAlong(c, step, shape.stones, player);
         PlaceStone(1, 1, static_cast<std::uint8_t>(3 - player));  // the opponent moved last
@@ -404,7 +428,7 @@ TEST_F(ThreatFilterLineCheck, ShapesMarkTheirCells) {
         for (int j = -3; j <= 3; ++j) {
           if (Board[c + j * step] == CellEmpty && j != 0) own[c + j * step] = 8;
         }
-        ResetMarks();
+        FillScoreSum();
         EXPECT_EQ(Filter({c}, own, other), 1);
         EXPECT_TRUE(Marked(c));
         EXPECT_EQ(MarkedSteps(c, step), shape.marks);
@@ -417,7 +441,7 @@ TEST_F(ThreatFilterLineCheck, ShapesMarkTheirCells) {
 // A marked cell needs 8 <= own < 292.
 TEST_F(ThreatFilterLineCheck, MarkedCellValueBounds) {
   ASSERT_STREQ(StartGame(17), StartReplyOk);
-  const int c = Cell(8, 8);
+  const int c = CellAt(8, 8);
   PlaceAlong(c, 1, {1}, 1);
   PlaceStone(1, 1, 2);
   Values own{};
@@ -427,7 +451,7 @@ TEST_F(ThreatFilterLineCheck, MarkedCellValueBounds) {
   own[c - 1] = 8;
   own[c + 2] = 288;
   own[c + 3] = 292;
-  ResetMarks();
+  FillScoreSum();
   Filter({c}, own, other);
   EXPECT_EQ(MarkedSteps(c, 1), (std::vector<int>{-1, 2}));
 }
@@ -458,7 +482,7 @@ TEST_F(ThreatFilterLineCheck, NoMarks) {
   for (const Setup& s : setups) {
     SCOPED_TRACE(s.name);
     ASSERT_STREQ(StartGame(17), StartReplyOk);
-    const int c = Cell(s.column, 8);
+    const int c = CellAt(s.column, 8);
     PlaceAlong(c, 1, s.own, 1);
     PlaceAlong(c, 1, s.other, 2);
     PlaceStone(1, 15, s.lastMover);
@@ -468,7 +492,7 @@ TEST_F(ThreatFilterLineCheck, NoMarks) {
     for (int j = -3; j <= 3; ++j) {
       if (j != 0 && Board[c + j] == CellEmpty) own[c + j] = 8;
     }
-    ResetMarks();
+    FillScoreSum();
     Filter({c}, own, other);
     EXPECT_EQ(MarkedSteps(c, 1), std::vector<int>{});
   }
@@ -478,21 +502,21 @@ TEST_F(ThreatFilterLineCheck, NoMarks) {
 // check.
 TEST_F(ThreatFilterLineCheck, BandAndOpenFour) {
   ASSERT_STREQ(StartGame(17), StartReplyOk);
-  const int c = Cell(8, 8);
+  const int c = CellAt(8, 8);
   PlaceAlong(c, 1, {2}, 1);
   PlaceStone(1, 15, 2);
   Values own{};
   Values other{};
   own[c] = Four + OpenThree - 4;
   for (int j : {-1, 1, 3}) own[c + j] = 8;
-  ResetMarks();
+  FillScoreSum();
   Filter({c}, own, other);
   EXPECT_EQ(MarkedSteps(c, 1), (std::vector<int>{-1, 1, 3}));
 
   own[c] = Four + OpenTwo;
-  const int block = Cell(3, 3);
+  const int block = CellAt(3, 3);
   other[block] = OpenFour;
-  ResetMarks();
+  FillScoreSum();
   Filter({c, block}, own, other);
   EXPECT_TRUE(Marked(c));
   EXPECT_EQ(MarkedSteps(c, 1), std::vector<int>{});
@@ -502,17 +526,17 @@ TEST_F(ThreatFilterLineCheck, BandAndOpenFour) {
 // the list changes nothing in it.
 TEST_F(ThreatFilterLineCheck, MarkOnAListedCellCounts) {
   ASSERT_STREQ(StartGame(17), StartReplyOk);
-  const int c = Cell(8, 8);
+  const int c = CellAt(8, 8);
   PlaceAlong(c, 1, {1}, 1);
   PlaceStone(1, 15, 2);
   Values own{};
   Values other{};
   own[c] = Four + OpenTwo;
-  const int quiet = Cell(2, 2);
+  const int quiet = CellAt(2, 2);
   own[quiet] = 4;
   own[c - 1] = 8;  // listed, marked by the line check of c
   own[c + 3] = 8;  // not listed, marked as well
-  ResetMarks();
+  FillScoreSum();
   EXPECT_EQ(Filter({quiet, c - 1, c}, own, other), 2);
   EXPECT_EQ(last[1], c - 1);
   EXPECT_EQ(last[2], c);

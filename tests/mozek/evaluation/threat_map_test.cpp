@@ -14,11 +14,13 @@
 #include "mozek/game.h"
 #include "mozek/position/board.h"
 #include "mozek/position/keys.h"
+#include "support/cells.h"
 #include "tests/support/threat_map_recount.h"
 
 namespace tarvik {
 namespace {
 
+using test_support::CellAt;
 using test_support::RecountWindowCode;
 using test_support::ThreatMapMatchesBoard;
 
@@ -68,7 +70,7 @@ void PlaceRandomStone(std::mt19937& rng) {
   do {
     column = static_cast<std::uint16_t>(1 + rng() % n);
     row = static_cast<std::uint16_t>(1 + rng() % n);
-  } while (Board[row * BoardWidth + column] != CellEmpty);
+  } while (Board[CellAt(column, row)] != CellEmpty);
   PlaceStone(column, row, static_cast<std::uint8_t>(1 + rng() % 2));
 }
 
@@ -141,8 +143,6 @@ class ThreatMapWorked : public ::testing::Test {
     RefreshEvaluation();
   }
 
-  static int At(int column, int row) { return row * Width + column; }
-
   static void Place(std::initializer_list<std::pair<int, int>> cells, std::uint8_t code) {
     for (auto [column, row] : cells) {
       PlaceStone(static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(row), code);
@@ -166,7 +166,7 @@ class ThreatMapWorked : public ::testing::Test {
 
 TEST_F(ThreatMapWorked, EmptyBoardAfterRestartScoresNothing) {
   BuildBlockedThree();
-  ASSERT_NE(CellScore1[At(8, 8)], 0u);
+  ASSERT_NE(CellScore1[CellAt(8, 8)], 0u);
   ResetGame();
   EXPECT_EQ(RefreshCountingLines(), 0u);
   for (int i = Width + 1; i <= LastCell; ++i) {
@@ -188,9 +188,9 @@ TEST_F(ThreatMapWorked, OneStoneMakesOpenTwosAlongItsRays) {
       const bool on_ray = dc == 0 || dr == 0 || std::abs(dc) == std::abs(dr);
       const std::uint32_t expected = on_ray && distance >= 1 && distance <= 3 ? OpenTwo : 0;
       twos += expected != 0;
-      EXPECT_EQ(CellScore1[At(column, row)], expected) << column << "," << row;
-      EXPECT_EQ(CellScore2[At(column, row)], 0u) << column << "," << row;
-      EXPECT_EQ(CellScoreSum[At(column, row)], expected) << column << "," << row;
+      EXPECT_EQ(CellScore1[CellAt(column, row)], expected) << column << "," << row;
+      EXPECT_EQ(CellScore2[CellAt(column, row)], 0u) << column << "," << row;
+      EXPECT_EQ(CellScoreSum[CellAt(column, row)], expected) << column << "," << row;
     }
   }
   EXPECT_EQ(twos, 24);
@@ -200,10 +200,10 @@ TEST_F(ThreatMapWorked, OneStoneMakesOpenTwosAlongItsRays) {
 TEST_F(ThreatMapWorked, ThreeInARowMakesOpenFoursAndFours) {
   Place({{5, 8}, {6, 8}, {7, 8}}, CellOwn);
   RefreshEvaluation();
-  EXPECT_EQ(CellScore1[At(4, 8)], OpenFour);
-  EXPECT_EQ(CellScore1[At(8, 8)], OpenFour);
-  EXPECT_EQ(CellScore1[At(3, 8)], Four);
-  EXPECT_EQ(CellScore1[At(9, 8)], Four);
+  EXPECT_EQ(CellScore1[CellAt(4, 8)], OpenFour);
+  EXPECT_EQ(CellScore1[CellAt(8, 8)], OpenFour);
+  EXPECT_EQ(CellScore1[CellAt(3, 8)], Four);
+  EXPECT_EQ(CellScore1[CellAt(9, 8)], Four);
   EXPECT_TRUE(ThreatMapMatchesBoard());
 }
 
@@ -213,18 +213,18 @@ TEST_F(ThreatMapWorked, BlockerTurnsTheFarFourIntoALiftedEdgeFour) {
   // lifts (9, 8), whose own window is a plain four.
   ASSERT_EQ(PatternEntry(RecountWindowCode(8, 8, 0), CellOwn), OpenFour + LiftAfter);
   ASSERT_EQ(PatternEntry(RecountWindowCode(9, 8, 0), CellOwn), Four);
-  EXPECT_EQ(CellScore1[At(8, 8)], OpenFour);
-  EXPECT_EQ(CellScore1[At(4, 8)], EdgeFour);
-  EXPECT_EQ(CellScore1[At(9, 8)], Four + LiftBonus);
-  EXPECT_EQ(CellScore1[At(9, 8)], EdgeFour);
-  EXPECT_EQ(CellScore1[At(10, 8)], ClosedThree);
+  EXPECT_EQ(CellScore1[CellAt(8, 8)], OpenFour);
+  EXPECT_EQ(CellScore1[CellAt(4, 8)], EdgeFour);
+  EXPECT_EQ(CellScore1[CellAt(9, 8)], Four + LiftBonus);
+  EXPECT_EQ(CellScore1[CellAt(9, 8)], EdgeFour);
+  EXPECT_EQ(CellScore1[CellAt(10, 8)], ClosedThree);
   EXPECT_TRUE(ThreatMapMatchesBoard());
 
   // Taking the blocker back withdraws the lift again.
   TakeBack();
   EXPECT_EQ(RefreshCountingLines(), 4u);
-  EXPECT_EQ(CellScore1[At(9, 8)], Four);
-  EXPECT_EQ(CellScore1[At(4, 8)], OpenFour);
+  EXPECT_EQ(CellScore1[CellAt(9, 8)], Four);
+  EXPECT_EQ(CellScore1[CellAt(4, 8)], OpenFour);
   EXPECT_TRUE(ThreatMapMatchesBoard());
 }
 
@@ -260,13 +260,14 @@ TEST_F(ThreatMapWorked, RefreshWipesThreatMarks) {
   std::memcpy(score1, CellScore1, sizeof score1);
   std::memcpy(score2, CellScore2, sizeof score2);
   constexpr std::uint32_t Mark = 65535;
-  for (int cell : {At(4, 8), At(8, 8), At(9, 8), At(5, 8), At(1, 1)}) CellScoreSum[cell] = Mark;
+  for (int cell : {CellAt(4, 8), CellAt(8, 8), CellAt(9, 8), CellAt(5, 8), CellAt(1, 1)})
+    CellScoreSum[cell] = Mark;
 
   EXPECT_EQ(RefreshCountingLines(), 0u);
   EXPECT_EQ(std::memcmp(score1, CellScore1, sizeof score1), 0);
   EXPECT_EQ(std::memcmp(score2, CellScore2, sizeof score2), 0);
-  EXPECT_EQ(CellScoreSum[At(8, 8)], OpenFour);
-  EXPECT_EQ(CellScoreSum[At(5, 8)], 0u);
+  EXPECT_EQ(CellScoreSum[CellAt(8, 8)], OpenFour);
+  EXPECT_EQ(CellScoreSum[CellAt(5, 8)], 0u);
   EXPECT_TRUE(ThreatMapMatchesBoard());
 }
 

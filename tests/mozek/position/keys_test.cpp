@@ -7,6 +7,7 @@
 
 #include "mozek/game.h"
 #include "mozek/position/board.h"
+#include "support/cells.h"
 
 namespace tarvik {
 namespace {
@@ -64,17 +65,18 @@ TEST(HashKeys, OrderOfPlacingDoesNotMatter) {
   InitHashKeys();
   std::mt19937 rng(12345);
   for (std::uint16_t width : {7, 17, 22}) {
+    ASSERT_STREQ(StartGame(width), StartReplyOk);
     const int n = width - 2;
     std::vector<Stone> stones;
     std::vector<bool> used(CellArraySize, false);
     while (stones.size() < static_cast<std::size_t>(n * n / 2)) {
       Stone s{static_cast<std::uint16_t>(1 + rng() % n), static_cast<std::uint16_t>(1 + rng() % n),
               static_cast<std::uint8_t>(1 + rng() % 2)};
-      if (used[s.row * width + s.column]) continue;
-      used[s.row * width + s.column] = true;
+      const int cell = test_support::CellAt(s.column, s.row);
+      if (used[cell]) continue;
+      used[cell] = true;
       stones.push_back(s);
     }
-    ASSERT_STREQ(StartGame(width), StartReplyOk);
     for (const Stone& s : stones) PlaceStone(s.column, s.row, s.code);
     const auto forward = std::make_pair(PositionIndex, PositionKey);
     EXPECT_EQ(forward, KeysFromBoard());

@@ -9,14 +9,14 @@
 #include "mozek/game.h"
 #include "mozek/position/board.h"
 #include "mozek/position/keys.h"
+#include "support/cells.h"
 
 namespace tarvik {
 namespace {
 
-constexpr int W = 17;  // board size 15
+using test_support::CellAt;
 
-// Index of board-internal (column, row) on the 15 by 15 board.
-constexpr int At(int column, int row) { return row * W + column; }
+constexpr int W = 17;  // board size 15
 
 // A 15 by 15 game with four stones, the last one taken back and put again.
 class PositionCheck : public testing::Test {
@@ -62,23 +62,25 @@ struct FaultCase {
 
 TEST_F(PositionCheck, NamesTheFirstDisagreement) {
   const FaultCase cases[] = {
-      {"stone not listed", [] { Board[At(3, 3)] = CellOther; },
+      {"stone not listed", [] { Board[CellAt(3, 3)] = CellOther; },
        "inside cell 54 holds code 2 but is not in MoveList"},
-      {"listed stone gone", [] { Board[At(1, 1)] = CellEmpty; }, "MoveList[2] = 18 holds code 0"},
-      {"listed cell holds the border code", [] { Board[At(1, 1)] = CellBorder; },
+      {"listed stone gone", [] { Board[CellAt(1, 1)] = CellEmpty; },
+       "MoveList[2] = 18 holds code 0"},
+      {"listed cell holds the border code", [] { Board[CellAt(1, 1)] = CellBorder; },
        "MoveList[2] = 18 holds code 3"},
       {"cell listed twice", [] { MoveList[3] = MoveList[1]; },
        "MoveList[3] = 144 is also MoveList[1]"},
-      {"entry on the ring", [] { MoveList[4] = At(0, 7); },
+      {"entry on the ring", [] { MoveList[4] = CellAt(0, 7); },
        "MoveList[4] = 119 is not an inside cell"},
       {"entry beyond the ring", [] { MoveList[4] = W * W + 3; },
        "MoveList[4] = 292 is not an inside cell"},
       {"count one short", [] { --MoveCount; },
        "inside cell 128 holds code 1 but is not in MoveList"},
-      {"count one over", [] { MoveList[++MoveCount] = At(2, 2); }, "MoveList[5] = 36 holds code 0"},
+      {"count one over", [] { MoveList[++MoveCount] = CellAt(2, 2); },
+       "MoveList[5] = 36 holds code 0"},
       {"count beyond the board", [] { MoveCount = 226; }, "MoveCount is 226 on a board of 225"},
       {"ring corner", [] { Board[0] = CellEmpty; }, "border cell 0 holds code 0"},
-      {"ring right edge", [] { Board[At(16, 2)] = CellOwn; }, "border cell 50 holds code 1"},
+      {"ring right edge", [] { Board[CellAt(16, 2)] = CellOwn; }, "border cell 50 holds code 1"},
       {"ring last index", [] { Board[W * W - 1] = CellEmpty; }, "border cell 288 holds code 0"},
       {"first margin index", [] { Board[-(4 * W + 3)] = CellBorder; },
        "margin index -71 holds code 3"},
@@ -86,7 +88,7 @@ TEST_F(PositionCheck, NamesTheFirstDisagreement) {
        "margin index 360 holds code 2"},
       {"beyond the margins", [] { Board[-(4 * W + 4)] = CellBorder, Board[W * W + 4 * W + 4] = 7; },
        nullptr},
-      {"stone of the other code", [] { Board[At(1, 1)] = CellOther; }, "PositionIndex is "},
+      {"stone of the other code", [] { Board[CellAt(1, 1)] = CellOther; }, "PositionIndex is "},
       {"index bit", [] { PositionIndex ^= 1; }, "PositionIndex is "},
       {"key bit", [] { PositionKey ^= std::uint64_t{1} << 63; }, "PositionKey is "},
       {"width too large", [] { BoardWidth = 23; }, "BoardWidth is 23"},

@@ -17,10 +17,10 @@
 namespace tarvik {
 namespace {
 
-using testing::MakeEdge;
-using testing::MakeNode;
-using testing::NewGame;
-using testing::ParentsOf;
+using test_support::MakeEdge;
+using test_support::MakeNode;
+using test_support::NewGame;
+using test_support::ParentsOf;
 
 TEST(SearchStore, FreshStartSetsUpNodeZeroAsTheRoot) {
   NewGame(15);

@@ -13,7 +13,7 @@
 #include "mozek/search/think.h"
 #include "protocol/match_settings.h"
 
-namespace tarvik::testing {
+namespace tarvik::test_support {
 
 namespace {
 
@@ -140,4 +140,4 @@ void PlaceStones(const std::vector<Stone>& stones) {
   for (const Stone& s : stones) PlaceStone(s.column, s.row, s.code);
 }
 
-}  // namespace tarvik::testing
+}  // namespace tarvik::test_support

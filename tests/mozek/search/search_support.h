@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace tarvik::testing {
+namespace tarvik::test_support {
 
 // A fresh process state for a board of size n: keys, match settings, START,
 // no node limit and a clock that stands still (a test's search ends on its
@@ -44,4 +44,4 @@ struct Stone {
 };
 void PlaceStones(const std::vector<Stone>& stones);
 
-}  // namespace tarvik::testing
+}  // namespace tarvik::test_support

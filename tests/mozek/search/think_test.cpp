@@ -13,6 +13,7 @@
 #include "mozek/search/numbers.h"
 #include "protocol/match_settings.h"
 #include "search_support.h"
+#include "support/cells.h"
 
 namespace tarvik {
 
@@ -24,13 +25,13 @@ static std::ostream& operator<<(std::ostream& out, MovePair m) {
 
 namespace {
 
-using testing::CheckGraph;
-using testing::MakeEdge;
-using testing::MakeNode;
-using testing::NewGame;
-using testing::PlaceStones;
-using testing::Reachable;
-using testing::Stone;
+using test_support::CheckGraph;
+using test_support::MakeEdge;
+using test_support::MakeNode;
+using test_support::NewGame;
+using test_support::PlaceStones;
+using test_support::Reachable;
+using test_support::Stone;
 
 // Positions of a 15 by 15 board (board-internal columns and rows, 1 .. 15),
 // the engine (1) to move.
@@ -56,7 +57,7 @@ std::uint32_t ChildFor(std::uint32_t node, std::uint16_t cell) {
 }
 
 std::uint16_t CellOf(MovePair m) {
-  return static_cast<std::uint16_t>(m.row * BoardWidth + m.column);
+  return static_cast<std::uint16_t>(test_support::CellAt(m.column, m.row));
 }
 
 // The middle game after a small search, then two more stones, the engine to
@@ -335,12 +336,12 @@ TEST(ThinkSearch, TranspositionsAreLinkedNotEvaluated) {
   EXPECT_EQ(nodes.size(), IterationCount);
   EXPECT_GT(ParentCount, IterationCount - 1);
   std::size_t shared = 0;
-  for (std::uint32_t node : nodes) shared += testing::ParentsOf(node).size() > 1;
+  for (std::uint32_t node : nodes) shared += test_support::ParentsOf(node).size() > 1;
   EXPECT_GT(shared, 0u);
   EXPECT_EQ(ParentCount - (IterationCount - 1), [&] {
     std::size_t extra = 0;
     for (std::uint32_t node : nodes) {
-      const std::size_t parents = testing::ParentsOf(node).size();
+      const std::size_t parents = test_support::ParentsOf(node).size();
       if (parents > 1) extra += parents - 1;
     }
     return extra;

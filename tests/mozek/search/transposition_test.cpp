@@ -11,12 +11,12 @@
 namespace tarvik {
 namespace {
 
-using testing::CheckGraph;
-using testing::MakeEdge;
-using testing::MakeNode;
-using testing::NewGame;
-using testing::ParentsOf;
-using testing::Reachable;
+using test_support::CheckGraph;
+using test_support::MakeEdge;
+using test_support::MakeNode;
+using test_support::NewGame;
+using test_support::ParentsOf;
+using test_support::Reachable;
 
 constexpr std::uint16_t Base = 10;
 constexpr std::uint16_t Stamp = Base * 128;

@@ -11,9 +11,9 @@
 namespace tarvik {
 namespace {
 
-using testing::MakeEdge;
-using testing::MakeNode;
-using testing::NewGame;
+using test_support::MakeEdge;
+using test_support::MakeNode;
+using test_support::NewGame;
 
 struct Child {
   std::uint32_t proof;
@@ -131,7 +131,7 @@ TEST(UpdateStep, CarriesChangesUpThroughSharedNodes) {
     StartUpdates(n);
     RunUpdates();
   }
-  ASSERT_EQ(testing::CheckGraph(root, true), "");
+  ASSERT_EQ(test_support::CheckGraph(root, true), "");
   // d's Mover loses: a and b become proved, and c is the root's only move.
   NodePool[d].ProofNumber = Infinity;
   NodePool[d].DisproofNumber = 0;
@@ -141,7 +141,7 @@ TEST(UpdateStep, CarriesChangesUpThroughSharedNodes) {
   EXPECT_EQ(NodePool[a].ProofNumber, 0u);
   EXPECT_EQ(NodePool[b].ProofNumber, 0u);
   EXPECT_EQ(NodePool[root].ProofNumber, 2u) << "c is the only move left, its DisproofNumber";
-  EXPECT_EQ(testing::CheckGraph(root, true), "");
+  EXPECT_EQ(test_support::CheckGraph(root, true), "");
 }
 
 TEST(MoveChoice, CaseTable) {

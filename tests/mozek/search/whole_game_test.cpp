@@ -12,16 +12,17 @@
 #include "mozek/search/node_store.h"
 #include "mozek/search/think.h"
 #include "search_support.h"
+#include "support/cells.h"
 
 namespace tarvik {
 namespace {
 
 // The code of a player with five in a row on the board, or 0.
 int FiveOnBoard() {
-  const int n = BoardSize(), w = BoardWidth;
+  const int n = BoardSize();
   for (int row = 1; row <= n; ++row) {
     for (int column = 1; column <= n; ++column) {
-      const int cell = row * w + column;
+      const int cell = test_support::CellAt(column, row);
       const int code = Board[cell];
       if (code != CellOwn && code != CellOther) continue;
       for (int d = 0; d < 4; ++d) {
@@ -50,7 +51,7 @@ struct GameResult {
 };
 
 GameResult PlayGame(int size, std::uint32_t nodesPerMove, bool engineBegins) {
-  testing::NewGame(size);
+  test_support::NewGame(size);
   SearchNodeLimit = nodesPerMove;
   GameResult result;
   bool engineToMove = engineBegins;
@@ -59,9 +60,9 @@ GameResult PlayGame(int size, std::uint32_t nodesPerMove, bool engineBegins) {
       const std::uint32_t root = RootNode;
       const MovePair move = Think();
       result.carried += !IsNoNode(root) && RootNode == root;
-      EXPECT_EQ(testing::CheckGraph(RootNode, true), "") << "stones " << MoveCount;
+      EXPECT_EQ(test_support::CheckGraph(RootNode, true), "") << "stones " << MoveCount;
       EXPECT_TRUE(IsInsideCell(move.column, move.row));
-      EXPECT_EQ(Board[move.row * BoardWidth + move.column], CellEmpty);
+      EXPECT_EQ(Board[test_support::CellAt(move.column, move.row)], CellEmpty);
       PlaceStone(move.column, move.row, CellOwn);
     } else {
       const std::uint16_t cell = OpponentMove();
