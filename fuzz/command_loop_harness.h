@@ -34,6 +34,7 @@
 #include "mozek/position/keys.h"
 #include "mozek/position/position_check.h"
 #include "mozek/search/node_store.h"
+#include "mozek/search/think.h"
 #include "protocol/byte_source.h"
 #include "protocol/command_loop.h"
 #include "protocol/reply_sink.h"
@@ -76,8 +77,9 @@ inline void ReturnToProcessStart() {
 // empty cell, and with a consistent position. The answer depends only on
 // the position: for three in sixteen positions an illegal cell (the border
 // corner (0, 0), the last stone placed, a cell far outside), otherwise the
-// first empty cell from a position-dependent start, in index order.
-inline MovePair StandInMove() {
+// first empty cell from a position-dependent start, in index order. Gives
+// board-internal column and row.
+inline MovePair StandInCell() {
   ++ChooserCalls;
   const int n = BoardSize();
   if (n == 0 || MoveCount >= n * n) {
@@ -116,6 +118,12 @@ inline MovePair StandInMove() {
   }
   if (!ChooserFault) ChooserFault = "MoveCount is below n * n but no inside cell is empty";
   return {0, 0};
+}
+
+// The stand-in as the loop calls it, in protocol coordinates.
+inline engine::Point StandInMove(const SearchLimits&) {
+  const MovePair move = StandInCell();
+  return {std::int64_t{move.column} - 1, std::int64_t{move.row} - 1};
 }
 
 // Keeps the replies of one command and checks the form of each.

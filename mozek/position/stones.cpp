@@ -6,7 +6,10 @@
 namespace tarvik {
 
 void PutStone(std::uint16_t column, std::uint16_t row, std::uint8_t code) {
-  const std::uint16_t cell = static_cast<std::uint16_t>(row * BoardWidth + column);
+  PutStoneOnCell(CellAt(column, row), code);
+}
+
+void PutStoneOnCell(std::uint16_t cell, std::uint8_t code) {
   Board[cell] = code;
   ++MoveCount;
   MoveList[MoveCount] = cell;

@@ -13,6 +13,9 @@ namespace tarvik {
 // it to MoveList. Trusts its arguments.
 void PutStone(std::uint16_t column, std::uint16_t row, std::uint8_t code);
 
+// The same on a cell index: the search's own stones.
+void PutStoneOnCell(std::uint16_t cell, std::uint8_t code);
+
 // Removes the stone placed last. Trusts that there is one.
 void RemoveLastStone();
 

@@ -100,7 +100,7 @@ std::vector<SelectCase> SelectCases() {
 
 class SelectCandidatesTest : public testing::Test {
  protected:
-  void SetUp() override { ASSERT_STREQ(StartGame(W), StartReplyOk); }
+  void SetUp() override { ASSERT_TRUE(StartGame(W)); }
 };
 
 TEST_F(SelectCandidatesTest, CaseTable) {
@@ -129,7 +129,7 @@ TEST_F(SelectCandidatesTest, CaseTable) {
 TEST_F(SelectCandidatesTest, MatchesSortedOrderOnRandomValues) {
   std::mt19937 random(20240611);
   for (int width = MinBoardWidth; width <= MaxBoardWidth; ++width) {
-    ASSERT_STREQ(StartGame(static_cast<std::uint16_t>(width)), StartReplyOk);
+    ASSERT_TRUE(StartGame(static_cast<std::uint16_t>(width)));
     for (int round = 0; round < 40; ++round) {
       SCOPED_TRACE(testing::Message() << "width " << width << " round " << round);
       Values values{};

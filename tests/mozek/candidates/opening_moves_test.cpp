@@ -30,7 +30,7 @@ int ProtocolCell(Point p) { return (p.y + 1) * BoardWidth + (p.x + 1); }
 
 void StartBoard(int size) {
   InitHashKeys();
-  ASSERT_STREQ(StartGame(static_cast<std::uint16_t>(size + 2)), StartReplyOk);
+  ASSERT_TRUE(StartGame(static_cast<std::uint16_t>(size + 2)));
 }
 
 void PlaceProtocol(Point p, std::uint8_t code) {

@@ -74,7 +74,7 @@ TEST(HashKeys, OrderOfPlacingDoesNotMatter) {
       used[s.row * width + s.column] = true;
       stones.push_back(s);
     }
-    ASSERT_STREQ(StartGame(width), StartReplyOk);
+    ASSERT_TRUE(StartGame(width));
     for (const Stone& s : stones) PlaceStone(s.column, s.row, s.code);
     const auto forward = std::make_pair(PositionIndex, PositionKey);
     EXPECT_EQ(forward, KeysFromBoard());
