@@ -55,9 +55,7 @@ constexpr FirstNumbers FirstNumberTable[] = {
 void PlaceSearchStone(std::uint8_t code, std::uint16_t cell) { PutStoneOnCell(cell, code); }
 
 // Takes the stones of the current path off, back to the root position.
-void TakeSearchStonesOff() {
-  while (MoveCount > Base) RemoveLastStone();
-}
+void TakeSearchStonesOff() { RemoveStonesAbove(Base); }
 
 // Where every option is infinite but the disproof sum is not, the child with
 // the smallest non-zero ProofNumber (the earliest on ties).
