@@ -57,8 +57,10 @@ extern std::uint32_t SearchNodeCount;
 // SearchExpansions: iterations, each a descent and one expansion, whether it
 // made a node or linked a position already known.
 extern std::uint32_t SearchExpansions;
-// SearchStopped: a check (time, single move) or the opening rule ended the
-// search, rather than a verdict at the root or a node limit.
+// SearchStopped: the search was told to stop, rather than ending on a
+// verdict at the root or a node limit: by the time check, the single-move
+// check, a descent that found nothing to expand, or because with fewer than
+// two stones on the board only the root is initialised.
 extern bool SearchStopped;
 
 // Iterations that only link a position already in the table make no node,
