@@ -13,7 +13,8 @@
 
 # Links each path of the source tree (a directory or a single header) into
 # the include root of target, at the same relative place, and makes that
-# root the target's only view of the sources.
+# root the target's only view of the sources. Links are only added: after a
+# path leaves a list, a fresh build directory drops its link.
 function(tarvik_include_root target)
   set(root ${CMAKE_BINARY_DIR}/include-roots/${target})
   foreach(path ${ARGN})

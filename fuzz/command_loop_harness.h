@@ -112,7 +112,7 @@ inline MovePair StandInCell() {
     const int slot = (start + k) % (n * n);
     const int column = slot % n + 1;
     const int row = slot / n + 1;
-    if (Board[row * BoardWidth + column] == CellEmpty) {
+    if (Board[CellAt(column, row)] == CellEmpty) {
       return {static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(row)};
     }
   }
@@ -210,7 +210,7 @@ inline std::optional<int> MoveReplyCell(std::string_view reply) {
   }
   const int n = BoardSize();
   if (parts[0] >= n || parts[1] >= n) return -1;  // names no inside cell
-  return static_cast<int>((parts[1] + 1) * BoardWidth + parts[0] + 1);
+  return CellAt(static_cast<int>(parts[0] + 1), static_cast<int>(parts[1] + 1));
 }
 
 // Whether the reply to one command agrees with its effect on the position.
