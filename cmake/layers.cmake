@@ -13,10 +13,21 @@
 
 # Links each path of the source tree (a directory or a single header) into
 # the include root of target, at the same relative place, and makes that
-# root the target's only view of the sources. Links are only added: after a
-# path leaves a list, a fresh build directory drops its link.
+# root the target's only view of the sources. The root is made anew at every
+# configure (removing it removes the links, never what they point to), so no
+# link of an earlier list stays. A path inside another listed one is refused:
+# its link would be written through the other's link, into the source tree.
 function(tarvik_include_root target)
+  foreach(path ${ARGN})
+    foreach(other ${ARGN})
+      string(FIND "${path}" "${other}/" at)
+      if(at EQUAL 0)
+        message(FATAL_ERROR "include root of ${target}: ${path} lies inside ${other}")
+      endif()
+    endforeach()
+  endforeach()
   set(root ${CMAKE_BINARY_DIR}/include-roots/${target})
+  file(REMOVE_RECURSE ${root})
   foreach(path ${ARGN})
     get_filename_component(parent ${root}/${path} DIRECTORY)
     file(MAKE_DIRECTORY ${parent})
@@ -65,7 +76,8 @@ function(tarvik_layer_probe target header expect)
   string(MAKE_C_IDENTIFIER "${target}_${header}" id)
   set(probe ${CMAKE_BINARY_DIR}/layer-probes/${id}.cpp)
   file(WRITE ${probe} "#include \"${header}\"\n")
-  set(name "Layers.${target}_${expect}_${id}")
+  string(REPLACE "tarvik_" "" floor ${target})
+  set(name "Layers.${floor}_${expect}_${header}")
   add_test(NAME ${name} COMMAND ${CMAKE_CXX_COMPILER} -std=c++20 -fsyntax-only -I${root} ${probe})
   if(expect STREQUAL "refuses")
     set_tests_properties(${name} PROPERTIES
