@@ -14,11 +14,11 @@ namespace tarvik {
 namespace {
 
 constexpr std::string_view ReplyOk = "OK";
-constexpr std::string_view ErrorSize = "ERROR The board must be 5x5 .. 20x20";
 constexpr std::string_view ReplyUnknown = "UNKNOWN";
 constexpr std::string_view ReplyEnd = "MESSAGE See you in hell!";
 constexpr std::string_view ReplyAbout =
     R"(name="Tarvik", version="2009", author="Vantorek", country="Lorvik")";
+constexpr std::string_view ErrorSize = "ERROR The board must be 5x5 .. 20x20";
 constexpr std::string_view ErrorNoBoard = "ERROR No board: START comes first";
 constexpr std::string_view ErrorOutside = "ERROR The cell is outside the board";
 constexpr std::string_view ErrorOccupied = "ERROR The cell is already occupied";
