@@ -6,7 +6,6 @@
 #include "mozek/position/keys.h"
 #include "mozek/search/node_store.h"
 #include "mozek/search/think.h"
-#include "protocol/match_settings.h"
 
 namespace tarvik {
 
@@ -28,8 +27,10 @@ constexpr Stone MiddleGame[] = {{8, 8, CellOwn},   {9, 9, CellOther}, {8, 7, Cel
                                 {7, 9, CellOwn},   {10, 8, CellOther}};
 
 double TimedSearch() {
+  SearchLimits limits;
+  limits.nodeLimit = FirstSearchNodes;
   const auto start = std::chrono::steady_clock::now();
-  Think();
+  Think(limits);
   return MillisecondsSince(start);
 }
 
@@ -37,18 +38,15 @@ double TimedSearch() {
 
 FirstSearchTimes MeasureFirstSearch() {
   InitHashKeys();
-  TimeoutTurn = TimeLeft = TimeoutMatch = 0xFFFFFFFFu;
-  SearchNodeLimit = FirstSearchNodes;
   FirstSearchTimes times{};
   const auto start = std::chrono::steady_clock::now();
   StartGame(17);
   times.startMs = MillisecondsSince(start);
   for (const Stone& stone : MiddleGame) PlaceStone(stone.column, stone.row, stone.code);
   times.firstSearchMs = TimedSearch();
-  times.nodes = IterationCount;
+  times.nodes = SearchNodeCount;
   ClearRootNode();
   times.warmSearchMs = TimedSearch();
-  SearchNodeLimit = NodeCap;
   return times;
 }
 

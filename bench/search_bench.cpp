@@ -33,7 +33,6 @@
 #include "mozek/search/node_store.h"
 #include "mozek/search/think.h"
 #include "mozek/search/transposition.h"
-#include "protocol/match_settings.h"
 
 namespace tarvik {
 namespace {
@@ -56,7 +55,6 @@ std::vector<Stone> Shifted(const std::vector<Stone>& stones, int by) {
 void SetUpPosition(int size, const std::vector<Stone>& stones) {
   InitHashKeys();
   StartGame(static_cast<std::uint16_t>(size + 2));
-  TimeoutTurn = TimeLeft = TimeoutMatch = 0xFFFFFFFF;
   for (const Stone& s : stones) {
     PlaceStone(static_cast<std::uint16_t>(s.column), static_cast<std::uint16_t>(s.row),
                static_cast<std::uint8_t>(s.code));
@@ -81,18 +79,18 @@ void ThinkNodes(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
   const auto nodes = static_cast<std::uint32_t>(state.range(1));
   SetUpPosition(size, PositionFor(size));
-  SearchNodeLimit = 100;
-  Think();  // the pattern tables are built by the first refresh
+  SearchLimits limits;
+  limits.nodeLimit = 100;
+  Think(limits);  // the pattern tables are built by the first refresh
+  limits.nodeLimit = nodes;
   std::uint64_t total = 0;
   for (auto _ : state) {
     state.PauseTiming();
     RootNode = NoNode;
-    SearchNodeLimit = nodes;
     state.ResumeTiming();
-    benchmark::DoNotOptimize(Think());
-    total += IterationCount;
+    benchmark::DoNotOptimize(Think(limits));
+    total += SearchNodeCount;
   }
-  SearchNodeLimit = NodeCap;
   state.counters["nodes/s"] =
       benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
 }
@@ -115,7 +113,6 @@ CapGraph& Graph() {
   static CapGraph graph = [] {
     CapGraph g;
     SetUpPosition(15, MiddleGame15);
-    SearchNodeLimit = NodeCap;
     const auto start = std::chrono::steady_clock::now();
     Think();
     g.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -201,27 +198,30 @@ void FreshStart(benchmark::State& state) {
 }
 BENCHMARK(FreshStart)->Unit(benchmark::kMicrosecond);
 
+// The budget of the running TimedThink case.
+std::uint32_t TimedBudget;
+std::uint32_t GiveTimedBudget() { return TimedBudget; }
+
 void TimedThink(benchmark::State& state) {
   const auto budget = static_cast<std::uint32_t>(state.range(0));
   SetUpPosition(15, MiddleGame15);
-  SearchNodeLimit = NodeCap;
+  TimedBudget = budget;
+  SearchLimits limits;
+  limits.timeBudget = GiveTimedBudget;
   double worst = -1e9, elapsedSum = 0;
   std::uint32_t nodes = 0;
   for (auto _ : state) {
     state.PauseTiming();
     RootNode = NoNode;
-    TimeoutTurn = budget + 100;  // TimeBudget gives back the budget itself
-    FreshGame = 0;
     state.ResumeTiming();
     const auto start = std::chrono::steady_clock::now();
-    benchmark::DoNotOptimize(Think());
+    benchmark::DoNotOptimize(Think(limits));
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     elapsedSum += ms;
     worst = std::max(worst, ms - budget);
-    nodes = IterationCount;
+    nodes = SearchNodeCount;
   }
-  TimeoutTurn = 0xFFFFFFFF;
   state.counters["budget"] = budget;
   state.counters["elapsed"] = elapsedSum / static_cast<double>(state.iterations());
   state.counters["worst_over"] = worst;

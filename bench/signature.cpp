@@ -7,7 +7,6 @@
 #include "mozek/position/board.h"
 #include "mozek/position/keys.h"
 #include "mozek/search/think.h"
-#include "protocol/match_settings.h"
 
 namespace tarvik {
 
@@ -175,38 +174,33 @@ std::string BenchSummary::SignatureLine() const {
 BenchSummary RunBench() {
   // No clock decides anything: the searches stop at the node limit (or
   // earlier, on their own verdicts), never on time.
-  const std::uint32_t savedLimit = SearchNodeLimit;
-  auto* const savedClock = SearchClock;
-  SearchNodeLimit = BenchNodeLimit;
-  SearchClock = FixedClock;
-  TimeoutTurn = TimeLeft = TimeoutMatch = 0xFFFFFFFFu;
+  SearchLimits limits;
+  limits.nodeLimit = BenchNodeLimit;
+  limits.clock = FixedClock;
+  limits.timeBudget = NoTimeLimit;
 
   BenchSummary summary;
   summary.moveHash = 14695981039346656037ull;
   const std::uint64_t start = NowMilliseconds();
   for (const BenchPosition& position : Positions()) {
     SetUpPosition(position);
-    MovePair move = Think();
-    BenchResult result{position.name, ProtocolMove(move), IterationCount};
+    MovePair move = Think(limits);
+    BenchResult result{position.name, ProtocolMove(move), SearchNodeCount};
     if (position.replyX >= 0) {
       // The engine's move and the opponent's reply; the next search keeps
       // the part of the graph below them.
       PlaceStone(move.column, move.row, CellOwn);
       PlaceStone(static_cast<std::uint16_t>(position.replyX + 1),
                  static_cast<std::uint16_t>(position.replyY + 1), CellOther);
-      move = Think();
+      move = Think(limits);
       result.move += " then " + ProtocolMove(move);
-      result.nodes += IterationCount;
+      result.nodes += SearchNodeCount;
     }
     summary.totalNodes += result.nodes;
     HashMove(summary.moveHash, result.move);
     summary.positions.push_back(result);
   }
   summary.elapsedMs = NowMilliseconds() - start;
-
-  SearchNodeLimit = savedLimit;
-  SearchClock = savedClock;
-  ResetMatchSettings();
   return summary;
 }
 

@@ -49,7 +49,7 @@ void SetUpMidGame(int size) {
     do {
       const int column = low + static_cast<int>(rng() % span);
       const int row = low + static_cast<int>(rng() % span);
-      cell = static_cast<std::uint16_t>(row * BoardWidth + column);
+      cell = CellAt(column, row);
     } while (Board[cell] != CellEmpty);
     return cell;
   };

@@ -34,6 +34,7 @@
 #include "mozek/position/keys.h"
 #include "mozek/position/position_check.h"
 #include "mozek/search/node_store.h"
+#include "mozek/search/think.h"
 #include "protocol/byte_source.h"
 #include "protocol/command_loop.h"
 #include "protocol/reply_sink.h"
@@ -76,8 +77,9 @@ inline void ReturnToProcessStart() {
 // empty cell, and with a consistent position. The answer depends only on
 // the position: for three in sixteen positions an illegal cell (the border
 // corner (0, 0), the last stone placed, a cell far outside), otherwise the
-// first empty cell from a position-dependent start, in index order.
-inline MovePair StandInMove() {
+// first empty cell from a position-dependent start, in index order. Gives
+// board-internal column and row.
+inline MovePair StandInCell() {
   ++ChooserCalls;
   const int n = BoardSize();
   if (n == 0 || MoveCount >= n * n) {
@@ -110,12 +112,18 @@ inline MovePair StandInMove() {
     const int slot = (start + k) % (n * n);
     const int column = slot % n + 1;
     const int row = slot / n + 1;
-    if (Board[row * BoardWidth + column] == CellEmpty) {
+    if (Board[CellAt(column, row)] == CellEmpty) {
       return {static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(row)};
     }
   }
   if (!ChooserFault) ChooserFault = "MoveCount is below n * n but no inside cell is empty";
   return {0, 0};
+}
+
+// The stand-in as the loop calls it, in protocol coordinates.
+inline engine::Point StandInMove(const SearchLimits&) {
+  const MovePair move = StandInCell();
+  return {std::int64_t{move.column} - 1, std::int64_t{move.row} - 1};
 }
 
 // Keeps the replies of one command and checks the form of each.
@@ -202,7 +210,7 @@ inline std::optional<int> MoveReplyCell(std::string_view reply) {
   }
   const int n = BoardSize();
   if (parts[0] >= n || parts[1] >= n) return -1;  // names no inside cell
-  return static_cast<int>((parts[1] + 1) * BoardWidth + parts[0] + 1);
+  return CellAt(static_cast<int>(parts[0] + 1), static_cast<int>(parts[1] + 1));
 }
 
 // Whether the reply to one command agrees with its effect on the position.

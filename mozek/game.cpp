@@ -6,9 +6,7 @@
 #include "mozek/position/keys.h"
 #include "mozek/position/stones.h"
 #include "mozek/search/node_store.h"
-#include "mozek/search/think.h"
 #include "mozek/search/transposition.h"
-#include "protocol/match_settings.h"
 
 namespace tarvik {
 
@@ -28,25 +26,23 @@ void PrepareTables() {
 
 }  // namespace
 
-const char* StartGame(std::uint16_t width) {
-  if (!IsValidWidth(width)) return StartReplySizeError;
+bool StartGame(std::uint16_t width) {
+  if (!IsValidWidth(width)) return false;
   PrepareTables();
   BuildBoardGeometry(width);
   ResetGame();
-  return StartReplyOk;
+  return true;
 }
 
 void ResetGame() {
   MoveCount = 0;
   ClearRootNode();
-  SearchBudget = 0;
   ClearCellScores();
   ClearBoardCells();
   ClearDirtyFlags();
   ClearNodeStamps();
   ClearPositionKeys();
   ClearUpdateQueue();
-  FreshGame = 1;
   TakeBoardSnapshot();
 }
 

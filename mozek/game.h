@@ -1,18 +1,15 @@
 // Engine-wide game operations. Each subsystem owns a small per-game clear;
 // this module composes them in one place, above all of them, so that no
-// lower module reaches up into the search or the settings.
+// lower module reaches up into the search.
 #pragma once
 
 #include <cstdint>
 
 namespace tarvik {
 
-constexpr const char* StartReplyOk = "OK";
-constexpr const char* StartReplySizeError = "ERROR The board must be 5x5 .. 20x20";
-
 // START: a board of width - 2 cells a side (width 7 .. 22, compared as
-// unsigned). Gives the reply text; a refused width changes nothing.
-const char* StartGame(std::uint16_t width);
+// unsigned). False, with nothing changed, for any other width.
+bool StartGame(std::uint16_t width);
 
 // RESTART, and the last step of StartGame: an empty board of the current
 // size and the per-game state of every subsystem cleared.

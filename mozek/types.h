@@ -16,6 +16,11 @@ constexpr std::uint8_t CellOwn = 1;    // a stone of the engine (player 1)
 constexpr std::uint8_t CellOther = 2;  // a stone of the opponent (player 2)
 constexpr std::uint8_t CellBorder = 3;
 
+// The other player: 1 for 2, 2 for 1.
+constexpr std::uint8_t Opponent(std::uint8_t player) {
+  return static_cast<std::uint8_t>(CellOwn + CellOther - player);
+}
+
 // Board sizes from 5 to 20; BoardWidth is the size plus the border ring.
 constexpr int MinBoardSize = 5;
 constexpr int MaxBoardSize = 20;

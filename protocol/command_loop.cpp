@@ -4,18 +4,12 @@
 #include <optional>
 #include <string_view>
 
-#include "mozek/game.h"
-#include "mozek/position/board.h"
 #include "protocol/line_reader.h"
 #include "protocol/match_settings.h"
 #include "protocol/number_field.h"
 #include "protocol/reply_line.h"
 
 namespace tarvik {
-
-// Every inside cell holds at most one stone, so the stone list never needs
-// more entries than the largest board has cells.
-static_assert(MaxBoardSize * MaxBoardSize <= MoveListCapacity);
 
 namespace {
 
@@ -24,6 +18,7 @@ constexpr std::string_view ReplyUnknown = "UNKNOWN";
 constexpr std::string_view ReplyEnd = "MESSAGE See you in hell!";
 constexpr std::string_view ReplyAbout =
     R"(name="Tarvik", version="2009", author="Vantorek", country="Lorvik")";
+constexpr std::string_view ErrorSize = "ERROR The board must be 5x5 .. 20x20";
 constexpr std::string_view ErrorNoBoard = "ERROR No board: START comes first";
 constexpr std::string_view ErrorOutside = "ERROR The cell is outside the board";
 constexpr std::string_view ErrorOccupied = "ERROR The cell is already occupied";
@@ -51,18 +46,25 @@ struct Request {
 // Why a stone cannot go where a command wants it; None when it can.
 enum class StoneFault { None, Outside, Occupied, BadCode };
 
-// The cell of protocol column x and row y, when it is an empty inside cell.
-StoneFault CheckStoneCell(const NumberField& x, const NumberField& y) {
-  const int n = BoardSize();
-  if (x.value < 0 || x.value >= n || y.value < 0 || y.value >= n) return StoneFault::Outside;
-  const int cell = static_cast<int>((y.value + 1) * BoardWidth + (x.value + 1));
-  return Board[cell] == CellEmpty ? StoneFault::None : StoneFault::Occupied;
+// Whether the cell of protocol column x and row y is an empty inside cell.
+StoneFault CheckStoneCell(engine::Point cell) {
+  switch (engine::Check(cell)) {
+    case engine::CellCheck::Empty:
+      return StoneFault::None;
+    case engine::CellCheck::Outside:
+      return StoneFault::Outside;
+    default:
+      return StoneFault::Occupied;
+  }
 }
 
-// Places a stone at protocol (x, y) that CheckStoneCell accepted.
-void PlaceAt(const NumberField& x, const NumberField& y, std::uint8_t code) {
-  PlaceStone(static_cast<std::uint16_t>(x.value + 1), static_cast<std::uint16_t>(y.value + 1),
-             code);
+engine::Point PointOf(const NumberField& x, const NumberField& y) { return {x.value, y.value}; }
+
+// What bounds a search of this match: the time budget of the match settings.
+SearchLimits MatchLimits() {
+  SearchLimits limits;
+  limits.timeBudget = TimeBudget;
+  return limits;
 }
 
 std::string_view StoneFaultReply(StoneFault fault) {
@@ -89,21 +91,20 @@ bool RequireBoard() {
 // checked: only an empty inside cell is played (with code 1) and answered as
 // x,y counted from 0.
 void AnswerWithMove(MoveChooser choose) {
-  if (MoveCount >= BoardSize() * BoardSize()) {
+  if (engine::BoardIsFull()) {
     Reply.Set(ErrorBoardFull);
     return;
   }
-  const MovePair move = choose();
-  if (!IsInsideCell(move.column, move.row) ||
-      Board[move.row * BoardWidth + move.column] != CellEmpty) {
+  const engine::Point move = choose(MatchLimits());
+  if (engine::Check(move) != engine::CellCheck::Empty) {
     Reply.Set(ErrorNoLegalMove);
     return;
   }
-  PlaceStone(move.column, move.row, CellOwn);
+  engine::Place(move, CellOwn);
   Reply.Set({});
-  Reply.AppendNumber(move.column - 1u);
+  Reply.AppendNumber(static_cast<std::uint32_t>(move.x));
   Reply.Append(",");
-  Reply.AppendNumber(move.row - 1u);
+  Reply.AppendNumber(static_cast<std::uint32_t>(move.y));
 }
 
 // BOARD: the stone lines up to DONE, each placed at once; then the engine's
@@ -111,7 +112,7 @@ void AnswerWithMove(MoveChooser choose) {
 // rest of the block is only read, so that the manager still gets its one
 // reply after DONE.
 LoopStatus DoBoard(Request& request) {
-  const std::uint16_t stonesBefore = MoveCount;
+  const int stonesBefore = engine::StoneCount();
   std::uint32_t lineNumber = 0;
   StoneFault fault = StoneFault::None;
   for (;;) {
@@ -123,14 +124,15 @@ LoopStatus DoBoard(Request& request) {
     if (!BoardReady || fault != StoneFault::None) continue;
     ++lineNumber;
     const StoneLine stone = ReadStoneLine(BlockLine.View());
-    fault = CheckStoneCell(stone.x, stone.y);
+    const engine::Point cell = PointOf(stone.x, stone.y);
+    fault = CheckStoneCell(cell);
     if (fault == StoneFault::None && stone.who.value != CellOwn && stone.who.value != CellOther) {
       fault = StoneFault::BadCode;
     }
     if (fault == StoneFault::None) {
-      PlaceAt(stone.x, stone.y, static_cast<std::uint8_t>(stone.who.value));
+      engine::Place(cell, static_cast<std::uint8_t>(stone.who.value));
     } else {
-      while (MoveCount > stonesBefore) TakeBack();
+      while (engine::StoneCount() > stonesBefore) engine::TakeBack();
     }
   }
 
@@ -166,15 +168,17 @@ LoopStatus DoInfo(Request& request) {
   return LoopStatus::Running;
 }
 
-// Sizes outside 5 .. 20 go to StartGame as width 0, so that no size wraps
-// around into a valid 16-bit width; StartGame gives the reply either way.
+// The size is checked at its full value: no size wraps around into a valid
+// one. A new game's first timed search gets a shorter budget.
 LoopStatus DoStart(Request& request) {
   const std::int64_t size = ReadNumberField(request.arguments).value;
-  const std::uint16_t width =
-      size >= 0 && size <= MaxBoardSize ? static_cast<std::uint16_t>(size + 2) : 0;
-  const std::string_view reply = StartGame(width);
-  if (reply == StartReplyOk) BoardReady = true;
-  Reply.Set(reply);
+  if (engine::Start(size) != engine::StartResult::Started) {
+    Reply.Set(ErrorSize);
+    return LoopStatus::Running;
+  }
+  BoardReady = true;
+  FreshGame = 1;
+  Reply.Set(ReplyOk);
   return LoopStatus::Running;
 }
 
@@ -183,12 +187,13 @@ LoopStatus DoStart(Request& request) {
 bool PlaceCommandStone(const Request& request, std::uint8_t code) {
   if (!RequireBoard()) return false;
   const CoordinatePair pair = ReadCoordinatePair(request.arguments);
-  const StoneFault fault = CheckStoneCell(pair.x, pair.y);
+  const engine::Point cell = PointOf(pair.x, pair.y);
+  const StoneFault fault = CheckStoneCell(cell);
   if (fault != StoneFault::None) {
     Reply.Set(StoneFaultReply(fault));
     return false;
   }
-  PlaceAt(pair.x, pair.y, code);
+  engine::Place(cell, code);
   return true;
 }
 
@@ -210,18 +215,19 @@ LoopStatus DoPlay(Request& request) {
 // The coordinates are ignored: the stone placed last goes.
 LoopStatus DoTakeBack(Request&) {
   if (!RequireBoard()) return LoopStatus::Running;
-  if (MoveCount == 0) {
+  if (engine::StoneCount() == 0) {
     Reply.Set(ErrorNoStone);
     return LoopStatus::Running;
   }
-  TakeBack();
+  engine::TakeBack();
   Reply.Set(ReplyOk);
   return LoopStatus::Running;
 }
 
 LoopStatus DoRestart(Request&) {
   if (!RequireBoard()) return LoopStatus::Running;
-  ResetGame();
+  engine::Restart();
+  FreshGame = 1;
   Reply.Set(ReplyOk);
   return LoopStatus::Running;
 }

@@ -34,15 +34,16 @@
 //   without a reply and without a search.
 #pragma once
 
-#include "mozek/search/think.h"
+#include "mozek/engine.h"
 #include "protocol/byte_source.h"
 #include "protocol/reply_sink.h"
 
 namespace tarvik {
 
-// The engine's move choice as the loop calls it: Think in the engine, a
-// stand-in where the loop itself is under test.
-using MoveChooser = MovePair (*)();
+// The engine's move choice as the loop calls it, with the limits of the
+// match: engine::Think in the engine, a stand-in where the loop itself is
+// under test.
+using MoveChooser = engine::Point (*)(const SearchLimits& limits);
 
 enum class LoopStatus {
   Running,    // a command was handled; more may follow
@@ -52,10 +53,11 @@ enum class LoopStatus {
 
 // Reads and carries out one command; a BOARD block with its DONE counts as
 // one. Writes at most one reply.
-LoopStatus HandleNextCommand(ByteSource& input, ReplySink& output, MoveChooser choose = Think);
+LoopStatus HandleNextCommand(ByteSource& input, ReplySink& output,
+                             MoveChooser choose = engine::Think);
 
 // Handles commands until END or the end of input.
-LoopStatus RunCommandLoop(ByteSource& input, ReplySink& output, MoveChooser choose = Think);
+LoopStatus RunCommandLoop(ByteSource& input, ReplySink& output, MoveChooser choose = engine::Think);
 
 // Back to the front end's state in a fresh process: no board until the next
 // successful START, and the initial match settings. The hash keys, filled

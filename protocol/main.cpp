@@ -3,7 +3,7 @@
 #include <csignal>
 
 #include "bcrt/console.h"
-#include "mozek/position/keys.h"
+#include "mozek/engine.h"
 #include "protocol/byte_source.h"
 #include "protocol/command_loop.h"
 #include "protocol/reply_sink.h"
@@ -16,7 +16,7 @@ int main() {
   // failed write is ignored and the loop ends at the end of its input.
   std::signal(SIGPIPE, SIG_IGN);
 #endif
-  tarvik::InitHashKeys();
+  tarvik::engine::Prepare();
   tarvik::SaveAndSetOutputCodePage();
   tarvik::StandardInput input;
   tarvik::StandardOutput output;

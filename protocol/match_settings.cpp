@@ -18,7 +18,9 @@ std::uint32_t MaxMemory = InitialMaxMemory;
 std::uint8_t FreshGame;
 
 std::uint32_t TimeBudget() {
-  const std::uint32_t t = std::min({TimeoutTurn, TimeLeft / 8, TimeoutMatch / 16});
+  // A TimeoutMatch of 0 means the match has no clock: its term drops out.
+  const std::uint32_t matchTerm = TimeoutMatch == 0 ? 0xFFFFFFFF : TimeoutMatch / 16;
+  const std::uint32_t t = std::min({TimeoutTurn, TimeLeft / 8, matchTerm});
   std::uint32_t budget = t > 110 ? t - 100 : 10;
   // The first timed search of a game gets a little less.
   if (budget > 300 && FreshGame == 1) budget -= 150;

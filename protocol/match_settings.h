@@ -7,15 +7,19 @@ namespace tarvik {
 
 // Stored exactly as INFO gives them (a negative value keeps its two's
 // complement form) and used as unsigned 32-bit numbers. They outlast games.
-extern std::uint32_t TimeoutMatch;  // ms, initially 86,400,000
+extern std::uint32_t TimeoutMatch;  // ms, initially 86,400,000; 0: no match clock
 extern std::uint32_t TimeoutTurn;   // ms, initially 0
 extern std::uint32_t TimeLeft;      // ms, initially 86,400,000
 extern std::uint32_t MaxMemory;     // stored, never used: all tables are fixed
 
-// 1 from START / RESTART until the first search with a time budget.
+// 1 from a successful START, and from RESTART, until the first search with
+// a time budget.
 extern std::uint8_t FreshGame;
 
-// Thinking time of one search in ms (at least 10); clears FreshGame.
+// Thinking time of one search in ms (at least 10); clears FreshGame. The
+// smallest of TimeoutTurn, TimeLeft / 8 and TimeoutMatch / 16 (no match term
+// when TimeoutMatch is 0), less 100 when above 110, else 10; less another
+// 150 when above 300 in a fresh game.
 std::uint32_t TimeBudget();
 
 // Back to the values of a fresh process.

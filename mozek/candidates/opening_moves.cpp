@@ -106,10 +106,9 @@ std::uint16_t OpenAreaCandidates(std::uint16_t* list) {
   double slots[CandidateLimit + 1];
   unsigned filled = 0;
   const unsigned n = static_cast<unsigned>(BoardSize());
-  const unsigned w = BoardWidth;
   for (unsigned row = 1; row <= n; ++row) {
     for (unsigned column = 1; column <= n; ++column) {
-      const unsigned c = row * w + column;
+      const unsigned c = CellAt(static_cast<int>(column), static_cast<int>(row));
       if (Board[c] != CellEmpty) continue;
       const double average = OpenAreaRating(static_cast<int>(c));
       unsigned k = 1;

@@ -31,22 +31,22 @@ void BuildBoardGeometry(std::uint16_t width) {
   LastCell = static_cast<std::uint16_t>(w * w - w - 2);
 
   for (int k = 1; k <= n; ++k) {
-    RowFirst[k] = static_cast<std::uint16_t>(k * w + 1);
-    RowLast[k] = static_cast<std::uint16_t>(k * w + n);
-    ColumnFirst[k] = static_cast<std::uint16_t>(w + k);
-    ColumnLast[k] = static_cast<std::uint16_t>(n * w + k);
+    RowFirst[k] = CellAt(1, k);
+    RowLast[k] = CellAt(n, k);
+    ColumnFirst[k] = CellAt(k, 1);
+    ColumnLast[k] = CellAt(k, n);
   }
   for (int c = 6; c <= 2 * w - 8; ++c) {
     if (c <= n + 1) {
-      AntiDiagonalFirst[c] = static_cast<std::uint16_t>(w + c - 1);       // (c-1, 1)
-      AntiDiagonalLast[c] = static_cast<std::uint16_t>((c - 1) * w + 1);  // (1, c-1)
-      DiagonalFirst[c] = static_cast<std::uint16_t>(2 * w - c);           // (n+2-c, 1)
-      DiagonalLast[c] = static_cast<std::uint16_t>(c * w - 2);            // (n, c-1)
+      AntiDiagonalFirst[c] = CellAt(c - 1, 1);
+      AntiDiagonalLast[c] = CellAt(1, c - 1);
+      DiagonalFirst[c] = CellAt(n + 2 - c, 1);
+      DiagonalLast[c] = CellAt(n, c - 1);
     } else {
-      AntiDiagonalFirst[c] = static_cast<std::uint16_t>((c - n) * w + n);   // (n, c-n)
-      AntiDiagonalLast[c] = static_cast<std::uint16_t>(n * w + c - n);      // (c-n, n)
-      DiagonalFirst[c] = static_cast<std::uint16_t>((c - n) * w + 1);       // (1, c-n)
-      DiagonalLast[c] = static_cast<std::uint16_t>(n * w + 2 * n + 1 - c);  // (2n+1-c, n)
+      AntiDiagonalFirst[c] = CellAt(n, c - n);
+      AntiDiagonalLast[c] = CellAt(c - n, n);
+      DiagonalFirst[c] = CellAt(1, c - n);
+      DiagonalLast[c] = CellAt(2 * n + 1 - c, n);
     }
   }
 
@@ -62,7 +62,7 @@ void ClearBoardCells() {
   const int w = BoardWidth;
   const int n = w - 2;
   for (int y = 1; y <= n; ++y)
-    std::memset(Board + y * w + 1, CellEmpty, static_cast<std::size_t>(n));
+    std::memset(Board + CellAt(1, y), CellEmpty, static_cast<std::size_t>(n));
 }
 
 }  // namespace tarvik

@@ -55,6 +55,12 @@ void BuildBoardGeometry(std::uint16_t width);
 // Empties every inside cell of the current board.
 void ClearBoardCells();
 
+// The cell of board-internal column and row: the one place that knows the
+// formula.
+inline std::uint16_t CellAt(int column, int row) {
+  return static_cast<std::uint16_t>(row * BoardWidth + column);
+}
+
 // Board-internal column and row of a cell.
 inline int CellColumn(int cell) { return cell % BoardWidth; }
 inline int CellRow(int cell) { return cell / BoardWidth; }

@@ -1,23 +1,11 @@
 #include "mozek/position/stones.h"
 
-#include "mozek/position/board.h"
-#include "mozek/position/keys.h"
-
 namespace tarvik {
 
 void PutStone(std::uint16_t column, std::uint16_t row, std::uint8_t code) {
-  const std::uint16_t cell = static_cast<std::uint16_t>(row * BoardWidth + column);
-  Board[cell] = code;
-  ++MoveCount;
-  MoveList[MoveCount] = cell;
-  ToggleStoneKeys(code, cell);
+  PutStoneOnCell(CellAt(column, row), code);
 }
 
-void RemoveLastStone() {
-  const std::uint16_t cell = MoveList[MoveCount];
-  ToggleStoneKeys(Board[cell], cell);
-  Board[cell] = CellEmpty;
-  --MoveCount;
-}
+void RemoveLastStone() { RemoveStonesAbove(static_cast<std::uint16_t>(MoveCount - 1)); }
 
 }  // namespace tarvik

@@ -3,17 +3,40 @@
 //
 // These are the position's part of placing and taking back a stone; the
 // engine-wide PlaceStone and TakeBack (mozek/game.h) add the search's step.
+// The search places and removes its own stones with them, on every
+// iteration: the cell operations are inline for that.
 #pragma once
 
 #include <cstdint>
 
+#include "mozek/position/board.h"
+#include "mozek/position/keys.h"
+
 namespace tarvik {
 
-// Puts a stone of code 1 or 2 on (column, row), board-internal, and appends
-// it to MoveList. Trusts its arguments.
+// Puts a stone of code 1 or 2 on a cell, board-internal, and appends it to
+// MoveList. Trusts its arguments.
+inline void PutStoneOnCell(std::uint16_t cell, std::uint8_t code) {
+  Board[cell] = code;
+  ++MoveCount;
+  MoveList[MoveCount] = cell;
+  ToggleStoneKeys(code, cell);
+}
+
+// The same on (column, row), board-internal.
 void PutStone(std::uint16_t column, std::uint16_t row, std::uint8_t code);
 
 // Removes the stone placed last. Trusts that there is one.
 void RemoveLastStone();
+
+// Removes the stones placed after the first count, last first.
+inline void RemoveStonesAbove(std::uint16_t count) {
+  for (unsigned k = MoveCount; k > count; --k) {
+    const std::uint16_t cell = MoveList[k];
+    ToggleStoneKeys(Board[cell], cell);
+    Board[cell] = CellEmpty;
+  }
+  MoveCount = count;
+}
 
 }  // namespace tarvik

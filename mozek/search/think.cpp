@@ -7,22 +7,24 @@
 #include "mozek/evaluation/threat_map.h"
 #include "mozek/position/board.h"
 #include "mozek/position/keys.h"
+#include "mozek/position/stones.h"
 #include "mozek/search/node_store.h"
 #include "mozek/search/numbers.h"
+#include "mozek/search/single_move.h"
 #include "mozek/search/transposition.h"
-#include "protocol/match_settings.h"
+#include "mozek/types.h"
 
 namespace tarvik {
 
-std::uint32_t SearchBudget;
-std::uint32_t SearchNodeLimit = NodeCap;
-std::uint64_t (*SearchClock)() = NowMilliseconds;
-std::uint32_t IterationCount;
-std::uint32_t SearchIterations;
+std::uint32_t SearchNodeCount;
+std::uint32_t SearchExpansions;
+bool SearchStopped;
 
 namespace {
 
 // The values of the running search.
+SearchLimits Limits;
+std::uint32_t NodeLimit;  // the smaller of the limits' node limit and NodeCap
 std::uint16_t Base;       // MoveCount at the start
 std::uint16_t Stamp;      // Base * 128
 std::uint32_t TimeLimit;  // ms; 0 when no budget is computed
@@ -50,22 +52,10 @@ constexpr FirstNumbers FirstNumberTable[] = {
     /* NoCandidate */ {Infinity, Infinity, false, 0},
 };
 
-void PlaceSearchStone(std::uint8_t code, std::uint16_t cell) {
-  Board[cell] = code;
-  ++MoveCount;
-  MoveList[MoveCount] = cell;
-  ToggleStoneKeys(code, cell);
-}
+void PlaceSearchStone(std::uint8_t code, std::uint16_t cell) { PutStoneOnCell(cell, code); }
 
 // Takes the stones of the current path off, back to the root position.
-void TakeSearchStonesOff() {
-  for (unsigned k = MoveCount; k > Base; --k) {
-    const std::uint16_t cell = MoveList[k];
-    ToggleStoneKeys(Board[cell], cell);
-    Board[cell] = CellEmpty;
-  }
-  MoveCount = Base;
-}
+void TakeSearchStonesOff() { RemoveStonesAbove(Base); }
 
 // Where every option is infinite but the disproof sum is not, the child with
 // the smallest non-zero ProofNumber (the earliest on ties).
@@ -85,43 +75,35 @@ void FollowUnsettledChild(SearchNode& node) {
 
 bool MayContinue() {
   const std::uint32_t proof = NodePool[RootNode].ProofNumber;
-  return proof != 0 && !IsInfinite(proof) && IterationCount < NodeCap &&
-         IterationCount < SearchNodeLimit && SearchBudget != 0 && ParentCount < ParentLinkCapacity;
+  return proof != 0 && !IsInfinite(proof) && SearchNodeCount < NodeLimit && !SearchStopped &&
+         ParentCount < ParentLinkCapacity;
 }
 
-bool TimeIsUp() { return SearchClock() - StartTime >= TimeLimit; }
+bool TimeIsUp() { return Limits.clock() - StartTime >= TimeLimit; }
 
 // The time check, then the single-move check; only while the root has fewer
-// than two candidates, or once in 2048 node initialisations. Between those,
-// the time check alone once in ClockIterations iterations.
+// than two candidates, or on the CheckInterval schedule of node counts.
+// Between those, the time check alone once in ClockIterations iterations.
 void RunChecks() {
   const SearchNode& root = NodePool[RootNode];
-  if (root.CandidateCount >= 2 && (IterationCount & 0x7FF) != 200) {
+  if (root.CandidateCount >= 2 && SearchNodeCount % CheckInterval != CheckOffset) {
     if (++UncheckedIterations >= ClockIterations) {
       UncheckedIterations = 0;
-      if (TimeIsUp()) SearchBudget = 0;
+      if (TimeIsUp()) SearchStopped = true;
     }
     return;
   }
   UncheckedIterations = 0;
   if (TimeIsUp()) {
-    SearchBudget = 0;
+    SearchStopped = true;
     return;
   }
-  unsigned open = 0;
-  std::uint32_t lastOpen = 0;
-  std::uint32_t bestLost = 0;
+  RootMoveTally tally;
   for (std::uint32_t e = root.FirstEdge; e != NoEdge; e = EdgeNext[e]) {
     const SearchNode& child = NodePool[EdgeChild[e]];
-    const std::uint32_t disproof = child.DisproofNumber & CountMask;
-    if (child.ProofNumber != 0) {
-      ++open;
-      lastOpen = disproof;
-    } else if (disproof > bestLost) {
-      bestLost = disproof;
-    }
+    CountRootMove(tally, child.ProofNumber, child.DisproofNumber);
   }
-  if (open == 1 && lastOpen > bestLost) SearchBudget = 0;
+  if (OnlyOneMoveLeft(tally)) SearchStopped = true;
 }
 
 // A parent that has tried a quiet move sees a child without children through
@@ -142,8 +124,7 @@ bool IsExpandable(const SearchNode& node) {
 }
 
 void RunIteration() {
-  --SearchBudget;
-  ++SearchIterations;
+  ++SearchExpansions;
   TakeSearchStonesOff();
   std::uint32_t x = RootNode;
   for (;;) {
@@ -155,7 +136,7 @@ void RunIteration() {
   }
   SearchNode& parent = NodePool[x];
   if (!IsExpandable(parent)) {
-    SearchBudget = 0;
+    SearchStopped = true;
     return;
   }
   // The new position's table slot is fetched while the edge is made.
@@ -177,7 +158,7 @@ void RunIteration() {
     SearchNode& child = NodePool[made];
     child.Key = PositionKey;
     child.HomeSlot = PositionIndex;
-    child.Mover = static_cast<std::uint16_t>(parent.Mover ^ 3);
+    child.Mover = Opponent(static_cast<std::uint8_t>(parent.Mover));
     AddParentLink(made, x, true);
     child.Expanded = 0;
     child.FirstEdge = NoEdge;
@@ -192,12 +173,11 @@ void RunIteration() {
 void BeginSearch() {
   if (IsNoNode(RootNode) || Base <= GraphBase) {
     ClearSearchGraph();
-    --SearchBudget;
     InitialiseNode(RootNode);
     RunUpdates();
     RunChecks();
   } else {
-    IterationCount = RerootSearchGraph(Base, Stamp);
+    SearchNodeCount = RerootSearchGraph(Base, Stamp);
   }
   GraphBase = Base;
 }
@@ -206,7 +186,7 @@ void BeginSearch() {
 
 void InitialiseNode(std::uint32_t index) {
   RefreshEvaluation();
-  ++IterationCount;
+  ++SearchNodeCount;
   SearchNode& node = NodePool[index];
   node.CandidateCount = MoveCount == 1 ? RandomReplyMove(node.Candidates)
                                        : SelectCandidates(node.Candidates, CellScoreSum);
@@ -307,23 +287,24 @@ std::uint16_t ChooseMove(std::uint32_t index) {
   return root.Candidates[chosen];
 }
 
-MovePair Think() {
+MovePair Think(const SearchLimits& limits) {
   if (BoardWidth == 0) return {0, 0};  // no board before the first START
-  if (MoveCount < 2) {
-    SearchBudget = 1;
-    TimeLimit = 0;
-  } else {
-    SearchBudget = 0xFFFFFFFF;
-    TimeLimit = TimeBudget();
-  }
+  Limits = limits;
+  NodeLimit = limits.nodeLimit < NodeCap ? limits.nodeLimit : NodeCap;
+  // The first move of a game and the reply to the first stone initialise
+  // the root only and take no time.
+  const bool rootOnly = MoveCount < 2;
+  TimeLimit = rootOnly ? 0 : limits.timeBudget();
   Base = MoveCount;
   Stamp = static_cast<std::uint16_t>(Base * 128);
-  IterationCount = 0;
-  SearchIterations = 0;
+  SearchNodeCount = 0;
+  SearchExpansions = 0;
+  SearchStopped = false;
   UncheckedIterations = 0;
-  StartTime = SearchClock();
+  StartTime = Limits.clock();
   ParentCount = 0;
   BeginSearch();
+  if (rootOnly) SearchStopped = true;
   while (MayContinue()) RunIteration();
   TakeSearchStonesOff();
   const std::uint16_t cell = ChooseMove(RootNode);

@@ -34,10 +34,9 @@
 
 #include <cstdint>
 
-namespace tarvik {
+#include "mozek/search/search_limits.h"
 
-// Node allowance of the current search; 0 after ResetGame.
-extern std::uint32_t SearchBudget;
+namespace tarvik {
 
 // Board-internal column and row of a cell.
 struct MovePair {
@@ -45,36 +44,41 @@ struct MovePair {
   std::uint16_t row;
 };
 
-// Searches the position on the board and gives the empty cell the engine
-// plays. Leaves Board, MoveList, MoveCount and the hash keys as it found them.
-// Gives (0, 0), never an inside cell, when the board has no empty cell, and
-// before the first START (when there is no board at all).
-MovePair Think();
+// Searches the position on the board within the limits and gives the empty
+// cell the engine plays. Leaves Board, MoveList, MoveCount and the hash keys
+// as it found them. Gives (0, 0), never an inside cell, when the board has
+// no empty cell, and before the first START (when there is no board at all).
+MovePair Think(const SearchLimits& limits = {});
 
-// The iteration cap: the nodes a walk reached and the nodes a search makes
-// together never exceed the pool.
-constexpr std::uint32_t NodeCap = 0xFFFFF;
-
-// For tests and benchmarks. SearchNodeLimit stops a search when the
-// iteration count reaches it (default NodeCap, which changes nothing);
-// SearchClock is the clock the search reads (default NowMilliseconds).
-extern std::uint32_t SearchNodeLimit;
-extern std::uint64_t (*SearchClock)();
-
-// Iteration count of the running (or the last) search: nodes initialised,
-// starting from the walk's count.
-extern std::uint32_t IterationCount;
-
-// Iterations of the running (or the last) search, each a descent and one
-// expansion, whether it made a node or linked a known one.
-extern std::uint32_t SearchIterations;
+// What the running (or the last) search has done, for tests and benchmarks.
+// SearchNodeCount: the nodes of the search, those the walk reached from the
+// kept graph plus every node initialised since; the node limits apply to it.
+extern std::uint32_t SearchNodeCount;
+// SearchExpansions: iterations, each a descent and one expansion, whether it
+// made a node or linked a position already known.
+extern std::uint32_t SearchExpansions;
+// SearchStopped: the search was told to stop, rather than ending on a
+// verdict at the root or a node limit: by the time check, the single-move
+// check, a descent that found nothing to expand, or because with fewer than
+// two stones on the board only the root is initialised.
+extern bool SearchStopped;
 
 // Iterations that only link a position already in the table make no node,
 // and on a crowded board they can outnumber new nodes by ten to one. So,
 // beside the checks at node counts, the time check alone runs once in this
 // many iterations of any kind: a search never runs more than that many
-// iterations, or 2048 node initialisations, past its last look at the clock.
+// iterations, or CheckInterval node initialisations, past its last look at
+// the clock.
 constexpr std::uint32_t ClockIterations = 256;
+
+// The full checks (time, then single move) run once in CheckInterval node
+// initialisations, at the counts CheckOffset, CheckOffset + CheckInterval,
+// and so on. The offset puts the first check of a fresh search early, after
+// 200 nodes rather than 2048: a short budget, or a root left with a single
+// open move, is noticed within the first few milliseconds of a search. The
+// schedule decides where searches stop, and so the engine's moves.
+constexpr std::uint32_t CheckInterval = 2048;
+constexpr std::uint32_t CheckOffset = 200;
 
 // The steps of a search, each on the module-level store; Think composes them.
 // Node initialisation of a node whose position is on the board: candidates,

@@ -156,7 +156,7 @@ TEST_F(CommandLoopFuzzInputs, TheStandInSearchSometimesAnswersAnIllegalCell) {
   for (std::uint16_t row = 1; row <= 15; ++row) {
     for (std::uint16_t column = 1; column <= 15; ++column) {
       PlaceStone(column, row, CellOther);
-      const MovePair move = StandInMove();
+      const MovePair move = StandInCell();
       const bool empty = IsInsideCell(move.column, move.row) &&
                          Board[test_support::CellAt(move.column, move.row)] == CellEmpty;
       ++(empty ? legal : illegal);

@@ -7,7 +7,6 @@
 
 #include "mozek/position/board.h"
 #include "mozek/position/keys.h"
-#include "protocol/match_settings.h"
 #include "support/cells.h"
 
 namespace tarvik {
@@ -15,7 +14,7 @@ namespace {
 
 TEST(PlaceAndTakeBack, RestoresEverything) {
   InitHashKeys();
-  ASSERT_STREQ(StartGame(17), StartReplyOk);
+  ASSERT_TRUE(StartGame(17));
   std::mt19937 rng(7);
   std::uint8_t before[BoardStorageSize];
   for (int round = 0; round < 200; ++round) {
@@ -42,18 +41,16 @@ TEST(PlaceAndTakeBack, RestoresEverything) {
   }
 }
 
-TEST(ResetGame, EmptiesTheBoardAndMarksAFreshGame) {
+TEST(ResetGame, EmptiesTheBoard) {
   InitHashKeys();
-  ASSERT_STREQ(StartGame(12), StartReplyOk);
+  ASSERT_TRUE(StartGame(12));
   PlaceStone(1, 1, CellOwn);
   PlaceStone(10, 10, CellOther);
-  FreshGame = 0;
   ResetGame();
   EXPECT_EQ(BoardWidth, 12);
   EXPECT_EQ(MoveCount, 0);
   EXPECT_EQ(PositionIndex, 0u);
   EXPECT_EQ(PositionKey, 0u);
-  EXPECT_EQ(FreshGame, 1);
   EXPECT_EQ(Board[12 + 1], CellEmpty);
   EXPECT_EQ(Board[10 * 12 + 10], CellEmpty);
   EXPECT_EQ(Board[0], CellBorder);

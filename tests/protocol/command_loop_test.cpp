@@ -29,24 +29,30 @@ class CapturingSink final : public ReplySink {
 // Stand-ins for the search, so that the loop's own handling of moves is
 // tested whatever the search would choose.
 int SearchCalls = 0;
-MovePair ScriptedMove;
+engine::Point ScriptedMove;
 
-MovePair ScriptedSearch() {
+engine::Point ScriptedSearch(const SearchLimits&) {
   ++SearchCalls;
   return ScriptedMove;
 }
 
 // The first empty inside cell in index order.
-MovePair FirstEmptyCell() {
+engine::Point FirstEmptyCell(const SearchLimits&) {
   ++SearchCalls;
-  for (int row = 1; row <= BoardSize(); ++row) {
-    for (int column = 1; column <= BoardSize(); ++column) {
-      if (Board[test_support::CellAt(column, row)] == CellEmpty) {
-        return {static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(row)};
-      }
+  for (int y = 0; y < BoardSize(); ++y) {
+    for (int x = 0; x < BoardSize(); ++x) {
+      if (engine::Check({x, y}) == engine::CellCheck::Empty) return {x, y};
     }
   }
-  return {0, 0};
+  return {-1, -1};
+}
+
+// The budgets the search asked the limits for, one per move request.
+std::vector<std::uint32_t> Budgets;
+engine::Point BudgetRecordingSearch(const SearchLimits& limits) {
+  Budgets.push_back(limits.timeBudget());
+  EXPECT_EQ(limits.nodeLimit, NodeCap);
+  return FirstEmptyCell(limits);
 }
 
 // The code on protocol cell (x, y).
@@ -67,7 +73,7 @@ class CommandLoop : public testing::Test {
     InitHashKeys();
     ResetFrontEnd();
     SearchCalls = 0;
-    ScriptedMove = {0, 0};
+    ScriptedMove = {-1, -1};
   }
   void TearDown() override { ResetFrontEnd(); }
 
@@ -178,7 +184,7 @@ TEST_F(CommandLoop, AnswersEveryCommand) {
 }
 
 TEST_F(CommandLoop, TurnPlacesTheOpponentStoneThenTheEngineMove) {
-  ScriptedMove = {10, 11};
+  ScriptedMove = {9, 10};
   EXPECT_EQ(Run("START 15\nTURN 7,8abc\n", ScriptedSearch), "OK\r\n9,10\r\n");
   EXPECT_EQ(SearchCalls, 1);
   ASSERT_EQ(MoveCount, 2);
@@ -215,6 +221,36 @@ TEST_F(CommandLoop, RestartEmptiesTheBoardAndKeepsSizeAndSettings) {
   EXPECT_TRUE(PositionIsConsistent());
 }
 
+// The search gets the budget of the match settings through its limits: the
+// first timed search of every game (after START or RESTART) a little less.
+TEST_F(CommandLoop, TheSearchAsksTheMatchSettingsForItsBudget) {
+  struct BudgetCase {
+    const char* settings;
+    std::vector<std::uint32_t> budgets;  // BEGIN, TURN, RESTART + BEGIN, START + BEGIN
+  } cases[] = {
+      {"", {10, 10, 10, 10}},
+      // No match clock: the turn limit alone decides, not 0 / 16.
+      {"INFO timeout_match 0\nINFO timeout_turn 2000\nINFO time_left 2147483647\n",
+       {1750, 1900, 1750, 1750}},
+      {"INFO timeout_match 0\nINFO timeout_turn 0\n", {10, 10, 10, 10}},
+      {"INFO timeout_match 0\nINFO timeout_turn 5000\nINFO time_left 16000\n",
+       {1750, 1900, 1750, 1750}},
+      {"INFO timeout_match 1600\nINFO timeout_turn 5000\n", {10, 10, 10, 10}},
+      {"INFO timeout_match 180000\nINFO timeout_turn 5000\nINFO time_left 180000\n",
+       {4750, 4900, 4750, 4750}},
+  };
+  for (const BudgetCase& c : cases) {
+    SCOPED_TRACE(c.settings);
+    ResetFrontEnd();
+    Budgets.clear();
+    EXPECT_EQ(Run(std::string("START 15\n") + c.settings +
+                      "BEGIN\nTURN 7,7\nRESTART\nBEGIN\nSTART 15\nBEGIN\n",
+                  BudgetRecordingSearch),
+              "OK\r\n0,0\r\n1,0\r\nOK\r\n0,0\r\nOK\r\n0,0\r\n");
+    EXPECT_EQ(Budgets, c.budgets);
+  }
+}
+
 TEST_F(CommandLoop, StartSetsANewSizeAndAnEmptyBoard) {
   Run("START 20\nPLAY 19,19\nPLAY 0,0\nPLAY 10,10\n");
   EXPECT_EQ(Run("START 15\n"), "OK\r\n");
@@ -225,10 +261,10 @@ TEST_F(CommandLoop, StartSetsANewSizeAndAnEmptyBoard) {
 }
 
 TEST_F(CommandLoop, SearchAnswersThatAreNoEmptyInsideCellAreNeverPlayed) {
-  const MovePair bad[] = {{0, 0}, {16, 1},  {1, 16},        {0, 5},
-                          {5, 0}, {30, 30}, {65535, 65535}, {4, 5} /* occupied by PLAY 3,4 */};
-  for (const MovePair move : bad) {
-    SCOPED_TRACE(std::to_string(move.column) + "," + std::to_string(move.row));
+  const engine::Point bad[] = {{-1, -1}, {15, 0},  {0, 15},        {-1, 4},
+                               {4, -1},  {29, 29}, {65534, 65534}, {3, 4} /* PLAY 3,4 */};
+  for (const engine::Point move : bad) {
+    SCOPED_TRACE(std::to_string(move.x) + "," + std::to_string(move.y));
     ResetFrontEnd();
     ScriptedMove = move;
     Run("START 15\nPLAY 3,4\n", ScriptedSearch);
@@ -243,9 +279,9 @@ TEST_F(CommandLoop, SearchAnswersThatAreNoEmptyInsideCellAreNeverPlayed) {
     EXPECT_TRUE(PositionIsConsistent());
   }
   // The corners are inside.
-  ScriptedMove = {1, 1};
+  ScriptedMove = {0, 0};
   EXPECT_EQ(Run("BEGIN\n", ScriptedSearch), "0,0\r\n");
-  ScriptedMove = {15, 15};
+  ScriptedMove = {14, 14};
   EXPECT_EQ(Run("BEGIN\n", ScriptedSearch), "14,14\r\n");
 }
 
@@ -508,7 +544,7 @@ TEST_F(CommandLoopWithSearch, FirstMovesOnAnEmptyBoard) {
   for (const FirstMove& c : cases) {
     SCOPED_TRACE(c.size);
     ResetFrontEnd();
-    EXPECT_EQ(Run(std::string("START ") + c.size + "\nBEGIN\n", Think),
+    EXPECT_EQ(Run(std::string("START ") + c.size + "\nBEGIN\n", engine::Think),
               "OK\r\n" + std::string(c.reply));
     EXPECT_TRUE(PositionIsConsistent());
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -162,7 +163,7 @@ TEST(ExecutableMoves, AManagerGameLineForLine) {
   constexpr int Size = 15;
   int board[Size][Size] = {};
   auto settings = [&] {
-    for (const char* line : {"INFO rule 0", "INFO timeout_turn 5000", "INFO timeout_match 0",
+    for (const char* line : {"INFO rule 0", "INFO timeout_turn 1000", "INFO timeout_match 0",
                              "INFO max_memory 83886080", "INFO time_left 2147483647"}) {
       ASSERT_TRUE(engine.Send(std::string(line) + "\n"));
     }
@@ -197,6 +198,34 @@ TEST(ExecutableMoves, AManagerGameLineForLine) {
   board[7][7] = 2;
   engineMoves(engine.Ask("BOARD\n7,7,2\nDONE"));
 
+  EXPECT_EQ(engine.Ask("END"), std::optional<std::string>(Bye));
+  EXPECT_EQ(engine.WaitForExit(), std::optional<int>(0));
+}
+
+// Without a match clock (timeout_match 0, which a manager sends for a match
+// without one) the turn limit alone sets the budget: 2000 ms less 100, and
+// less 150 for the first timed search of a game, not 10 ms. No search
+// decides this quiet middle game (the search benchmark's) within a million
+// nodes, so the move comes when the budget is spent. Only a lower bound is
+// checked, far above 10 ms and below the budget: a loaded machine can only
+// make the search take longer, and only a machine several times faster than
+// today's would reach the node cap that soon.
+TEST(ExecutableMoves, WithoutAMatchClockTheTurnLimitSetsTheBudget) {
+  EngineProcess engine;
+  ASSERT_TRUE(engine.Started());
+  EXPECT_EQ(engine.Ask("START 15"), std::optional<std::string>("OK\r\n"));
+  ASSERT_TRUE(
+      engine.Send("INFO timeout_match 0\nINFO timeout_turn 2000\n"
+                  "INFO time_left 2147483647\n"));
+  const auto start = std::chrono::steady_clock::now();
+  const std::optional<std::string> reply =
+      engine.Ask("BOARD\n7,7,1\n8,8,2\n7,6,1\n7,5,2\n8,6,1\n9,5,2\n6,8,1\n9,7,2\nDONE", 60000);
+  const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now() - start)
+                           .count();
+  int x = -1, y = -1;
+  EXPECT_TRUE(IsMoveReply(reply, 15, x, y)) << reply.value_or("(no reply)");
+  EXPECT_GE(elapsed, 1000) << "a budget of 10 ms would answer at once";
   EXPECT_EQ(engine.Ask("END"), std::optional<std::string>(Bye));
   EXPECT_EQ(engine.WaitForExit(), std::optional<int>(0));
 }

@@ -65,7 +65,11 @@ INSTANTIATE_TEST_SUITE_P(
                     BudgetCase{111, Day, Day, 0, 11},             // t = 111
                     BudgetCase{400, Day, Day, 1, 300},            // 300 is not reduced
                     BudgetCase{401, Day, Day, 0, 301}, BudgetCase{401, Day, Day, 1, 151},
-                    BudgetCase{5000, Day, 0, 1, 10},                // no match clock
+                    BudgetCase{5000, Day, 0, 1, 4750},              // no match clock
+                    BudgetCase{2000, 2147483647, 0, 0, 1900},       // the turn limit alone
+                    BudgetCase{5000, 16000, 0, 0, 1900},            // time left / 8 decides
+                    BudgetCase{0, Day, 0, 0, 10},                   // turn 0 plays fast
+                    BudgetCase{5000, Day, 1, 0, 10},                // 1 / 16 is 0
                     BudgetCase{5000, Minus1000, 180000, 0, 4900},   // negative left is huge
                     BudgetCase{Minus1000, Day, 1600000, 0, 99900},  // match / 16 decides
                     BudgetCase{5000, 0, Day, 0, 10}),               // no time left

@@ -376,9 +376,11 @@ class SoakGame {
   // no clock (fewer than two stones).
   int ThinkingBudget(EngineSeat& engine, std::size_t stones) const {
     if (stones < 2) return 0;
+    // A timeout_match of 0 is a match without a clock: no term of its own.
+    const auto match = static_cast<std::uint32_t>(settings_.timeoutMatch);
     const std::uint32_t t = std::min({static_cast<std::uint32_t>(settings_.timeoutTurn),
                                       static_cast<std::uint32_t>(engine.timeLeft) / 8,
-                                      static_cast<std::uint32_t>(settings_.timeoutMatch) / 16});
+                                      match == 0 ? 0xFFFFFFFFu : match / 16});
     std::uint32_t budget = t > 110 ? t - 100 : 10;
     if (budget > 300 && engine.fresh) budget -= 150;
     engine.fresh = false;

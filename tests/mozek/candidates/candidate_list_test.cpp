@@ -106,7 +106,7 @@ std::vector<SelectCase> SelectCases() {
 
 class SelectCandidatesTest : public testing::Test {
  protected:
-  void SetUp() override { ASSERT_STREQ(StartGame(W), StartReplyOk); }
+  void SetUp() override { ASSERT_TRUE(StartGame(W)); }
 };
 
 TEST_F(SelectCandidatesTest, CaseTable) {
@@ -135,7 +135,7 @@ TEST_F(SelectCandidatesTest, CaseTable) {
 TEST_F(SelectCandidatesTest, MatchesSortedOrderOnRandomValues) {
   std::mt19937 random(20240611);
   for (int width = MinBoardWidth; width <= MaxBoardWidth; ++width) {
-    ASSERT_STREQ(StartGame(static_cast<std::uint16_t>(width)), StartReplyOk);
+    ASSERT_TRUE(StartGame(static_cast<std::uint16_t>(width)));
     for (int round = 0; round < 40; ++round) {
       SCOPED_TRACE(testing::Message() << "width " << width << " round " << round);
       Values values{};
@@ -273,7 +273,7 @@ const ValuePattern Patterns[] = {
 TEST_F(SelectCandidatesTest, FastPathMatchesThePlainScan) {
   std::mt19937 random(7340033);
   for (int width = MinBoardWidth; width <= MaxBoardWidth; ++width) {
-    ASSERT_STREQ(StartGame(static_cast<std::uint16_t>(width)), StartReplyOk);
+    ASSERT_TRUE(StartGame(static_cast<std::uint16_t>(width)));
     for (const ValuePattern& pattern : Patterns) {
       for (int round = 0; round < 30; ++round) {
         SCOPED_TRACE(testing::Message()

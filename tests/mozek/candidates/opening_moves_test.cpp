@@ -31,7 +31,7 @@ int ProtocolCell(Point p) { return test_support::ProtocolCell(p.x, p.y); }
 
 void StartBoard(int size) {
   InitHashKeys();
-  ASSERT_STREQ(StartGame(static_cast<std::uint16_t>(size + 2)), StartReplyOk);
+  ASSERT_TRUE(StartGame(static_cast<std::uint16_t>(size + 2)));
 }
 
 void PlaceProtocol(Point p, std::uint8_t code) {

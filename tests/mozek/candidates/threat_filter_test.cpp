@@ -29,7 +29,7 @@ constexpr std::uint32_t OpenThreeAndTwoValue = OpenThree + OpenTwo;  // the leas
 
 // Board of 15 by 15 (w = 17) with one stone far from every listed cell.
 void StartFifteenBoard() {
-  ASSERT_STREQ(StartGame(17), StartReplyOk);
+  ASSERT_TRUE(StartGame(17));
   PlaceStone(15, 15, 2);
 }
 
@@ -417,7 +417,7 @@ TEST_F(ThreatFilterLineCheck, ShapesMarkTheirCells) {
       for (std::uint8_t player : {1, 2}) {
         SCOPED_TRACE(testing::Message() << "shape at " << shape.stones[0] << " direction " << d
                                         << " player " << int(player));
-        ASSERT_STREQ(StartGame(17), StartReplyOk);
+        ASSERT_TRUE(StartGame(17));
         const int c = CellAt(8, 8);
         const int step = DirectionStep[d];
         PlaceAlong(c, step, shape.stones, player);
@@ -440,7 +440,7 @@ TEST_F(ThreatFilterLineCheck, ShapesMarkTheirCells) {
 
 // A marked cell needs 8 <= own < 292.
 TEST_F(ThreatFilterLineCheck, MarkedCellValueBounds) {
-  ASSERT_STREQ(StartGame(17), StartReplyOk);
+  ASSERT_TRUE(StartGame(17));
   const int c = CellAt(8, 8);
   PlaceAlong(c, 1, {1}, 1);
   PlaceStone(1, 1, 2);
@@ -481,7 +481,7 @@ TEST_F(ThreatFilterLineCheck, NoMarks) {
   };
   for (const Setup& s : setups) {
     SCOPED_TRACE(s.name);
-    ASSERT_STREQ(StartGame(17), StartReplyOk);
+    ASSERT_TRUE(StartGame(17));
     const int c = CellAt(s.column, 8);
     PlaceAlong(c, 1, s.own, 1);
     PlaceAlong(c, 1, s.other, 2);
@@ -501,7 +501,7 @@ TEST_F(ThreatFilterLineCheck, NoMarks) {
 // 2628 is the top of the band; an opponent open four in the list stops the
 // check.
 TEST_F(ThreatFilterLineCheck, BandAndOpenFour) {
-  ASSERT_STREQ(StartGame(17), StartReplyOk);
+  ASSERT_TRUE(StartGame(17));
   const int c = CellAt(8, 8);
   PlaceAlong(c, 1, {2}, 1);
   PlaceStone(1, 15, 2);
@@ -525,7 +525,7 @@ TEST_F(ThreatFilterLineCheck, BandAndOpenFour) {
 // A line mark on a listed cell makes it a threat move of this call; one off
 // the list changes nothing in it.
 TEST_F(ThreatFilterLineCheck, MarkOnAListedCellCounts) {
-  ASSERT_STREQ(StartGame(17), StartReplyOk);
+  ASSERT_TRUE(StartGame(17));
   const int c = CellAt(8, 8);
   PlaceAlong(c, 1, {1}, 1);
   PlaceStone(1, 15, 2);

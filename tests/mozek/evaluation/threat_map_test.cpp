@@ -93,7 +93,7 @@ TEST(ThreatMapContract, HoldsAfterEveryRefreshOfRandomGames) {
   bool scores_seen = false;
   for (const RandomCase& game : RandomCases) {
     SCOPED_TRACE(::testing::Message() << "size " << game.size << ", seed " << game.seed);
-    ASSERT_STREQ(StartGame(static_cast<std::uint16_t>(game.size + 2)), StartReplyOk);
+    ASSERT_TRUE(StartGame(static_cast<std::uint16_t>(game.size + 2)));
     ASSERT_TRUE(ScoresClear()) << "a new game starts with an empty map";
     ASSERT_TRUE(SnapshotEqualsBoard());
     std::mt19937 rng(game.seed);
@@ -139,7 +139,7 @@ class ThreatMapWorked : public ::testing::Test {
 
   void SetUp() override {
     InitHashKeys();
-    ASSERT_STREQ(StartGame(Width), StartReplyOk);
+    ASSERT_TRUE(StartGame(Width));
     RefreshEvaluation();
   }
 
@@ -308,7 +308,7 @@ TEST_F(ThreatMapWorked, ShortDiagonalFlagIsNeverRead) {
   // of that size clears their flags, so its first refresh has nothing to do.
   ASSERT_EQ(AntiDiagonalDirty[29], 1);
   ASSERT_EQ(DiagonalDirty[29], 1);
-  ASSERT_STREQ(StartGame(22), StartReplyOk);
+  ASSERT_TRUE(StartGame(22));
   EXPECT_EQ(AntiDiagonalDirty[29], 0);
   EXPECT_EQ(DiagonalDirty[29], 0);
   EXPECT_EQ(RefreshCountingLines(), 0u);

@@ -9,7 +9,7 @@ namespace tarvik {
 namespace {
 
 TEST(BoardGeometry, SmallestBoard) {
-  ASSERT_STREQ(StartGame(7), StartReplyOk);
+  ASSERT_TRUE(StartGame(7));
   EXPECT_EQ(BoardWidth, 7);
   EXPECT_EQ(LastCell, 40);
   EXPECT_EQ(DirectionStep[0], 1);
@@ -28,7 +28,7 @@ TEST(BoardGeometry, SmallestBoard) {
 }
 
 TEST(BoardGeometry, FifteenBoardLongDiagonals) {
-  ASSERT_STREQ(StartGame(17), StartReplyOk);
+  ASSERT_TRUE(StartGame(17));
   EXPECT_EQ(LastCell, 17 * 17 - 17 - 2);
   // c = 20 lies above n + 1 = 16.
   EXPECT_EQ(AntiDiagonalFirst[20], 100);
@@ -45,7 +45,7 @@ TEST(BoardGeometry, FifteenBoardLongDiagonals) {
 // Every line-table entry names the inside cells at the ends of its line.
 TEST(BoardGeometry, DiagonalEndsAreInsideCellsOfTheirLine) {
   for (int w : {7, 17, 22}) {
-    ASSERT_STREQ(StartGame(static_cast<std::uint16_t>(w)), StartReplyOk);
+    ASSERT_TRUE(StartGame(static_cast<std::uint16_t>(w)));
     const int n = w - 2;
     for (int c = 6; c <= 2 * w - 8; ++c) {
       SCOPED_TRACE(testing::Message() << "w=" << w << " c=" << c);
@@ -88,14 +88,14 @@ void ExpectFreshLayout(int w) {
 }
 
 TEST(BoardGeometry, LayoutAfterStartAndResize) {
-  ASSERT_STREQ(StartGame(22), StartReplyOk);
+  ASSERT_TRUE(StartGame(22));
   ExpectFreshLayout(22);
   // Width 22 clears the whole storage.
   EXPECT_EQ(-(4 * 22 + 3), BoardLowIndex);
   EXPECT_EQ(22 * 22 + 4 * 22 + 3, BoardHighIndex);
   PlaceStone(20, 20, CellOther);
   PlaceStone(3, 4, CellOwn);
-  ASSERT_STREQ(StartGame(17), StartReplyOk);
+  ASSERT_TRUE(StartGame(17));
   ExpectFreshLayout(17);
   EXPECT_EQ(MoveCount, 0);
   // Stepping five times by w + 1 from (n, n) lands on the last margin index.
@@ -104,13 +104,13 @@ TEST(BoardGeometry, LayoutAfterStartAndResize) {
 
 TEST(BoardGeometry, RefusedSizeLeavesGameUntouched) {
   InitHashKeys();
-  ASSERT_STREQ(StartGame(17), StartReplyOk);
+  ASSERT_TRUE(StartGame(17));
   PlaceStone(8, 8, CellOwn);
   PlaceStone(9, 8, CellOther);
   const std::uint32_t index = PositionIndex;
   const std::uint64_t key = PositionKey;
   for (std::uint16_t width : {0, 6, 23, 65535}) {
-    EXPECT_STREQ(StartGame(width), StartReplySizeError);
+    EXPECT_FALSE(StartGame(width));
     EXPECT_EQ(BoardWidth, 17);
     EXPECT_EQ(MoveCount, 2);
     EXPECT_EQ(Board[8 * 17 + 8], CellOwn);

@@ -65,7 +65,7 @@ TEST(HashKeys, OrderOfPlacingDoesNotMatter) {
   InitHashKeys();
   std::mt19937 rng(12345);
   for (std::uint16_t width : {7, 17, 22}) {
-    ASSERT_STREQ(StartGame(width), StartReplyOk);
+    ASSERT_TRUE(StartGame(width));
     const int n = width - 2;
     std::vector<Stone> stones;
     std::vector<bool> used(CellArraySize, false);

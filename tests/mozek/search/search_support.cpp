@@ -5,43 +5,17 @@
 #include <algorithm>
 #include <map>
 
-#include "bcrt/clock.h"
 #include "mozek/game.h"
 #include "mozek/position/keys.h"
 #include "mozek/search/node_store.h"
 #include "mozek/search/numbers.h"
 #include "mozek/search/think.h"
-#include "protocol/match_settings.h"
 
 namespace tarvik::test_support {
 
-namespace {
-
-std::uint64_t FrozenClock() { return 0; }
-
-// Every test ends with the search's seams as a real game has them, so that
-// tests of other modules that search see the default behaviour.
-class RestoreSearchSeams : public ::testing::EmptyTestEventListener {
-  void OnTestEnd(const ::testing::TestInfo&) override {
-    SearchNodeLimit = NodeCap;
-    SearchClock = NowMilliseconds;
-  }
-};
-
-const bool Registered = [] {
-  ::testing::UnitTest::GetInstance()->listeners().Append(new RestoreSearchSeams);
-  return true;
-}();
-
-}  // namespace
-
 void NewGame(int size) {
-  (void)Registered;
   InitHashKeys();
-  ResetMatchSettings();
   StartGame(static_cast<std::uint16_t>(size + 2));
-  SearchNodeLimit = NodeCap;
-  SearchClock = FrozenClock;
 }
 
 std::uint32_t MakeNode(std::uint16_t base, std::uint16_t mover, std::uint64_t key,

@@ -8,10 +8,9 @@
 
 namespace tarvik::test_support {
 
-// A fresh process state for a board of size n: keys, match settings, START,
-// no node limit and a clock that stands still (a test's search ends on its
-// own verdicts or its node limit, never on time). The search's node limit
-// and clock go back to their defaults at the end of every test.
+// A fresh process state for a board of size n: keys and START. A search
+// with the default limits has no time limit: a test's search ends on its own
+// verdicts or its node limit, never on time.
 void NewGame(int size);
 
 // A node made by hand under base count b, with the given position values.

@@ -11,7 +11,6 @@
 #include "mozek/position/keys.h"
 #include "mozek/search/node_store.h"
 #include "mozek/search/numbers.h"
-#include "protocol/match_settings.h"
 #include "search_support.h"
 #include "support/cells.h"
 
@@ -42,6 +41,20 @@ const std::vector<Stone> MiddleGame = {{8, 8, 1}, {9, 9, 2},  {8, 7, 1}, {8, 6, 
 const std::vector<Stone> ForcedWin = {{5, 5, 1}, {6, 5, 1},  {7, 5, 1},   {4, 5, 2}, {8, 7, 1},
                                       {8, 9, 1}, {8, 10, 2}, {12, 12, 2}, {12, 2, 2}};
 
+// Limits with a node limit, the rest as by default.
+SearchLimits NodeLimit(std::uint32_t nodes) {
+  SearchLimits limits;
+  limits.nodeLimit = nodes;
+  return limits;
+}
+
+// A time budget that counts how often it is asked for.
+int BudgetCalls = 0;
+std::uint32_t CountedBudget() {
+  ++BudgetCalls;
+  return NoTimeLimit();
+}
+
 MovePair At(int column, int row) {
   return {static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(row)};
 }
@@ -67,9 +80,7 @@ std::uint16_t CellOf(MovePair m) {
 std::uint16_t HandBuiltGraphPosition() {
   NewGame(15);
   PlaceStones(MiddleGame);
-  SearchNodeLimit = 10;
-  Think();
-  SearchNodeLimit = NodeCap;
+  Think(NodeLimit(10));
   PlaceStones({{3, 3, 1}, {12, 12, 2}});
   EXPECT_TRUE(IsNoNode(RootNode));
   return MoveCount;
@@ -113,11 +124,15 @@ TEST(ThinkOpening, FirstMoveAndReplyToOneStoneNeedNoTimeBudget) {
     NewGame(c.size);
     PlaceStones(c.stones);
     const PositionImage before;
-    const MovePair move = Think();
+    SearchLimits limits;
+    limits.timeBudget = CountedBudget;
+    BudgetCalls = 0;
+    const MovePair move = Think(limits);
     EXPECT_EQ(move, c.move) << c.size;
     EXPECT_EQ(CellOf(move), NodePool[0].Candidates[1]) << "the root's first candidate";
-    EXPECT_EQ(FreshGame, 1) << "TimeBudget was not called";
-    EXPECT_EQ(IterationCount, 1u) << "only the root is initialised";
+    EXPECT_EQ(BudgetCalls, 0) << "no time budget was asked for";
+    EXPECT_EQ(SearchNodeCount, 1u) << "only the root is initialised";
+    EXPECT_TRUE(SearchStopped);
     EXPECT_EQ(RootNode, 0u);
     EXPECT_EQ(NodePool[0].Expanded, 0);
     EXPECT_TRUE(PositionImage() == before);
@@ -143,7 +158,7 @@ TEST(ThinkRoot, DecidedByItsOwnInitialisation) {
     NewGame(15);
     PlaceStones(c.stones);
     const MovePair move = Think();
-    EXPECT_EQ(IterationCount, 1u) << c.name;
+    EXPECT_EQ(SearchNodeCount, 1u) << c.name;
     EXPECT_EQ(NodePool[0].Expanded, 0) << c.name;
     EXPECT_EQ(CellOf(move), NodePool[0].Candidates[1]) << c.name;
     bool listed = false;
@@ -162,7 +177,7 @@ TEST(ThinkRoot, SingleThreatMoveIsExpandedOnceAndPlayed) {
   EXPECT_EQ(root.CandidateCount, 1);
   EXPECT_EQ(root.ThreatCount, 1);
   EXPECT_EQ(root.Expanded, 1);
-  EXPECT_EQ(IterationCount, 2u);
+  EXPECT_EQ(SearchNodeCount, 2u);
 }
 
 TEST(ThinkRoot, ProvedWinIsCarriedToTheNextSearch) {
@@ -186,7 +201,7 @@ TEST(ThinkRoot, ProvedWinIsCarriedToTheNextSearch) {
   const std::uint32_t cursor = NodeCursor;
   const MovePair second = Think();
   EXPECT_EQ(RootNode, kept);
-  EXPECT_EQ(IterationCount, reachable) << "no iteration after the walk";
+  EXPECT_EQ(SearchNodeCount, reachable) << "no iteration after the walk";
   EXPECT_EQ(NodeCursor, cursor) << "no node made";
   EXPECT_EQ(CellOf(second), ChooseMove(kept));
   const std::uint32_t next = ChildFor(kept, CellOf(second));
@@ -233,7 +248,7 @@ TEST(ThinkRoot, AWinBehindAQuietForcedBlockIsRecognised) {
   RootNode = r;
   const std::uint32_t cursor = NodeCursor;
   EXPECT_EQ(CellOf(Think()), m);
-  EXPECT_EQ(IterationCount, 4u) << "the walk's four nodes, no iteration";
+  EXPECT_EQ(SearchNodeCount, 4u) << "the walk's four nodes, no iteration";
   EXPECT_EQ(NodeCursor, cursor);
 }
 
@@ -260,8 +275,7 @@ TEST(ThinkSearch, FirstChildLiftsThePenaltyAtTheParent) {
   ASSERT_EQ(NodePool[r].ProofNumber, NodePool[x].DisproofNumber | QuietFlag);
   const std::uint32_t proof = NodePool[x].ProofNumber, disproof = NodePool[x].DisproofNumber;
   RootNode = r;
-  SearchNodeLimit = 3;  // the walk's two nodes and one new one: X is expanded once
-  Think();
+  Think(NodeLimit(3));  // the walk's two nodes and one new one: X is expanded once
   ASSERT_EQ(NodePool[x].Expanded, 1);
   EXPECT_EQ(NodePool[x].ProofNumber, proof) << "X's numbers did not change...";
   EXPECT_EQ(NodePool[x].DisproofNumber, disproof);
@@ -273,13 +287,17 @@ TEST(ThinkSearch, LeavesThePositionAsItFoundIt) {
   for (int limit : {2, 37, 3000}) {
     NewGame(15);
     PlaceStones(MiddleGame);
-    SearchNodeLimit = static_cast<std::uint32_t>(limit);
+    SearchLimits limits = NodeLimit(static_cast<std::uint32_t>(limit));
+    limits.timeBudget = CountedBudget;
+    BudgetCalls = 0;
     const PositionImage before;
-    const MovePair move = Think();
+    const MovePair move = Think(limits);
+    EXPECT_EQ(BudgetCalls, 1) << "the budget is asked for once";
     EXPECT_TRUE(PositionImage() == before) << limit;
     EXPECT_TRUE(IsInsideCell(move.column, move.row));
     EXPECT_EQ(Board[CellOf(move)], CellEmpty);
-    EXPECT_EQ(IterationCount, static_cast<std::uint32_t>(limit));
+    EXPECT_EQ(SearchNodeCount, static_cast<std::uint32_t>(limit));
+    EXPECT_FALSE(SearchStopped) << "the node limit ended it";
     EXPECT_EQ(RootNode, 0u);
     EXPECT_EQ(CheckGraph(0, true), "") << limit;
   }
@@ -290,11 +308,11 @@ TEST(ThinkSearch, LeavesThePositionAsItFoundIt) {
 TEST(ThinkSearch, StartsFreshUnlessTheGameFollowedTheGraph) {
   NewGame(15);
   PlaceStones(MiddleGame);
-  SearchNodeLimit = 500;
-  const MovePair first = Think();
-  EXPECT_EQ(Think(), first) << "the same stones again: a fresh search, the same answer";
+  const SearchLimits limits = NodeLimit(500);
+  const MovePair first = Think(limits);
+  EXPECT_EQ(Think(limits), first) << "the same stones again: a fresh search, the same answer";
   EXPECT_EQ(RootNode, 0u);
-  EXPECT_EQ(IterationCount, 500u);
+  EXPECT_EQ(SearchNodeCount, 500u);
   EXPECT_EQ(CheckGraph(0, true), "");
 
   const std::uint32_t child = ChildFor(0, CellOf(first));
@@ -310,35 +328,33 @@ TEST(ThinkSearch, StartsFreshUnlessTheGameFollowedTheGraph) {
   ASSERT_FALSE(IsNoNode(RootNode)) << "followed two plies down";
   TakeBack();
   EXPECT_TRUE(IsNoNode(RootNode));
-  Think();
+  Think(limits);
   EXPECT_EQ(RootNode, 0u) << "after a take-back";
 
   TakeBack();  // back to the middle game
-  EXPECT_EQ(Think(), first);
+  EXPECT_EQ(Think(limits), first);
   PlaceStone(first.column, first.row, CellOwn);
   ASSERT_FALSE(IsNoNode(RootNode));
   PlaceStone(1, 1, CellOther);  // no child made for this stone
   EXPECT_TRUE(IsNoNode(RootNode));
-  Think();
+  Think(limits);
   EXPECT_EQ(RootNode, 0u) << "after a stone the graph did not hold";
-  SearchNodeLimit = NodeCap;
 }
 
 TEST(ThinkSearch, TranspositionsAreLinkedNotEvaluated) {
   NewGame(15);
   PlaceStones(MiddleGame);
-  SearchNodeLimit = 3000;
-  Think();
+  Think(NodeLimit(3000));
   // Every initialised node is reachable once; every iteration made one edge
   // and one link. More links than new nodes: some iterations found their
   // position in the table and made no node.
   const std::vector<std::uint32_t> nodes = Reachable(0);
-  EXPECT_EQ(nodes.size(), IterationCount);
-  EXPECT_GT(ParentCount, IterationCount - 1);
+  EXPECT_EQ(nodes.size(), SearchNodeCount);
+  EXPECT_GT(ParentCount, SearchNodeCount - 1);
   std::size_t shared = 0;
   for (std::uint32_t node : nodes) shared += test_support::ParentsOf(node).size() > 1;
   EXPECT_GT(shared, 0u);
-  EXPECT_EQ(ParentCount - (IterationCount - 1), [&] {
+  EXPECT_EQ(ParentCount - (SearchNodeCount - 1), [&] {
     std::size_t extra = 0;
     for (std::uint32_t node : nodes) {
       const std::size_t parents = test_support::ParentsOf(node).size();
@@ -354,16 +370,19 @@ std::vector<std::uint32_t> ClockReadings;
 std::vector<std::uint32_t> ClockIterationsSeen;
 std::uint64_t TimeUpAfter = ~0ull;  // readings before the time is up
 std::uint64_t RecordingClock() {
-  ClockReadings.push_back(IterationCount);
-  ClockIterationsSeen.push_back(SearchIterations);
+  ClockReadings.push_back(SearchNodeCount);
+  ClockIterationsSeen.push_back(SearchExpansions);
   return ClockReadings.size() > TimeUpAfter ? ~0ull / 2 : 0;
 }
 
-void StartRecordingClock(std::uint64_t timeUpAfter) {
+// Limits of a search up to the node limit that reads the recording clock.
+SearchLimits StartRecordingClock(std::uint64_t timeUpAfter, std::uint32_t nodeLimit = NodeCap) {
   ClockReadings.clear();
   ClockIterationsSeen.clear();
   TimeUpAfter = timeUpAfter;
-  SearchClock = RecordingClock;
+  SearchLimits limits = NodeLimit(nodeLimit);
+  limits.clock = RecordingClock;
+  return limits;
 }
 
 // The readings at node counts off the 200 + k * 2048 schedule are the time
@@ -390,9 +409,7 @@ std::set<std::uint32_t> NodeCountReadings(const std::set<std::uint32_t>& schedul
 TEST(ThinkChecks, ClockIsReadAt200MoreThanMultiplesOf2048) {
   NewGame(15);
   PlaceStones(MiddleGame);
-  StartRecordingClock(~0ull);
-  SearchNodeLimit = 4400;
-  Think();
+  Think(StartRecordingClock(~0ull, 4400));
   const std::set<std::uint32_t> schedule{0, 200, 2248, 4296};
   EXPECT_EQ(NodeCountReadings(schedule), schedule);
   ExpectTimeChecksBetween(schedule);
@@ -401,12 +418,37 @@ TEST(ThinkChecks, ClockIsReadAt200MoreThanMultiplesOf2048) {
   // at the time check before it.
   NewGame(15);
   PlaceStones(MiddleGame);
-  StartRecordingClock(1);
-  Think();
+  Think(StartRecordingClock(1));
   ASSERT_EQ(ClockReadings.size(), 2u);
-  EXPECT_EQ(IterationCount, ClockReadings[1]);
-  EXPECT_TRUE(IterationCount == 200u || ClockIterationsSeen[1] == ClockIterations);
-  EXPECT_EQ(SearchBudget, 0u);
+  EXPECT_EQ(SearchNodeCount, ClockReadings[1]);
+  EXPECT_TRUE(SearchNodeCount == 200u || ClockIterationsSeen[1] == ClockIterations);
+  EXPECT_TRUE(SearchStopped);
+}
+
+// A clock that moves on by 1 ms at every reading, and a 3 ms budget that
+// notes the readings made before it was asked for.
+std::uint64_t Ticks = 0;
+std::uint64_t TicksAtBudget = 0;
+std::uint64_t TickingClock() { return Ticks++; }
+std::uint32_t ThreeMsBudget() {
+  ++BudgetCalls;
+  TicksAtBudget = Ticks;
+  return 3;
+}
+
+TEST(ThinkChecks, TheBudgetIsAskedForOnceBeforeTheClockStartsAndEndsTheSearch) {
+  NewGame(15);
+  PlaceStones(MiddleGame);
+  Ticks = 0;
+  BudgetCalls = 0;
+  SearchLimits limits;
+  limits.clock = TickingClock;
+  limits.timeBudget = ThreeMsBudget;
+  Think(limits);
+  EXPECT_EQ(BudgetCalls, 1);
+  EXPECT_EQ(TicksAtBudget, 0u) << "asked for before the first reading";
+  EXPECT_EQ(Ticks, 4u) << "the start at 0, then checks at 1, 2 and 3 ms: 3 spends the budget";
+  EXPECT_TRUE(SearchStopped);
 }
 
 // A crowded 5 by 5 board where most iterations link positions already in
@@ -428,9 +470,7 @@ TEST(ThinkChecks, LinkingIterationsStillReadTheClock) {
                {1, 1, 2},
                {1, 2, 1},
                {2, 1, 2}});
-  StartRecordingClock(~0ull);
-  SearchNodeLimit = 20000;
-  Think();
+  Think(StartRecordingClock(~0ull, 20000));
   std::set<std::uint32_t> schedule{0};
   for (std::uint32_t count = 200; count <= 20000; count += 2048) schedule.insert(count);
   // The longest stretch of iterations between two readings at node counts.
@@ -442,15 +482,14 @@ TEST(ThinkChecks, LinkingIterationsStillReadTheClock) {
   }
   ASSERT_GT(longest, 2 * 2048u) << "the position no longer links mostly";
   ExpectTimeChecksBetween(schedule);
-  EXPECT_GE(ClockReadings.size(), SearchIterations / ClockIterations);
-  EXPECT_LE(SearchIterations - ClockIterationsSeen.back(), ClockIterations);
+  EXPECT_GE(ClockReadings.size(), SearchExpansions / ClockIterations);
+  EXPECT_LE(SearchExpansions - ClockIterationsSeen.back(), ClockIterations);
 }
 
 TEST(ThinkChecks, KeptGraphCountsOnFromTheWalk) {
   NewGame(15);
   PlaceStones(MiddleGame);
-  SearchNodeLimit = 6000;
-  const MovePair move = Think();
+  const MovePair move = Think(NodeLimit(6000));
   const std::uint32_t child = ChildFor(RootNode, CellOf(move));
   ASSERT_FALSE(IsNoNode(child));
   // The opponent's reply with the largest subgraph.
@@ -469,9 +508,7 @@ TEST(ThinkChecks, KeptGraphCountsOnFromTheWalk) {
   const std::uint32_t kept = RootNode;
   const std::uint32_t walk = static_cast<std::uint32_t>(Reachable(kept).size());
   ASSERT_EQ(walk, largest);
-  StartRecordingClock(~0ull);
-  SearchNodeLimit = walk + 4200;
-  Think();
+  Think(StartRecordingClock(~0ull, walk + 4200));
   EXPECT_EQ(RootNode, kept);
   std::set<std::uint32_t> expected{0};
   for (std::uint32_t count = 200; count <= walk + 4200; count += 2048) {
@@ -503,7 +540,7 @@ TEST(ThinkLimits, KeptGraphFillingThePoolRunsNoIteration) {
   NodePool[b].ProofNumber = 0x40000002;  // the larger: the move
   RootNode = root;
   EXPECT_EQ(CellOf(Think()), 13 * 17 + 3);
-  EXPECT_EQ(IterationCount, NodeCap);
+  EXPECT_EQ(SearchNodeCount, NodeCap);
   EXPECT_EQ(NodePool[root].Expanded, 2);
 }
 
@@ -537,7 +574,7 @@ TEST(ThinkLimits, SearchEndsWhenTheParentLinksRunOut) {
     RootNode = root;
     const MovePair move = Think();
     EXPECT_EQ(ParentCount, ParentLinkCapacity) << spare;
-    EXPECT_EQ(IterationCount, m + 2 + spare) << spare;
+    EXPECT_EQ(SearchNodeCount, m + 2 + spare) << spare;
     EXPECT_EQ(r.Expanded, 2 + spare) << spare;
     EXPECT_TRUE(IsInsideCell(move.column, move.row));
   }

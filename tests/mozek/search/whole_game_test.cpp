@@ -52,13 +52,14 @@ struct GameResult {
 
 GameResult PlayGame(int size, std::uint32_t nodesPerMove, bool engineBegins) {
   test_support::NewGame(size);
-  SearchNodeLimit = nodesPerMove;
+  SearchLimits limits;
+  limits.nodeLimit = nodesPerMove;
   GameResult result;
   bool engineToMove = engineBegins;
   while (MoveCount < size * size) {
     if (engineToMove) {
       const std::uint32_t root = RootNode;
-      const MovePair move = Think();
+      const MovePair move = Think(limits);
       result.carried += !IsNoNode(root) && RootNode == root;
       EXPECT_EQ(test_support::CheckGraph(RootNode, true), "") << "stones " << MoveCount;
       EXPECT_TRUE(IsInsideCell(move.column, move.row));
@@ -75,7 +76,6 @@ GameResult PlayGame(int size, std::uint32_t nodesPerMove, bool engineBegins) {
     if (result.winner != 0 || ::testing::Test::HasFailure()) break;
   }
   result.stones = MoveCount;
-  SearchNodeLimit = NodeCap;
   return result;
 }
 

@@ -1,0 +1,47 @@
+#include "mozek/engine.h"
+
+#include "mozek/game.h"
+#include "mozek/position/board.h"
+#include "mozek/position/keys.h"
+#include "mozek/search/think.h"
+
+namespace tarvik::engine {
+
+// Check refuses occupied cells, so every inside cell holds at most one stone
+// and the stone list never needs more entries than the largest board has
+// cells.
+static_assert(MaxBoardSize * MaxBoardSize <= MoveListCapacity);
+
+void Prepare() { InitHashKeys(); }
+
+StartResult Start(std::int64_t size) {
+  if (size < MinBoardSize || size > MaxBoardSize) return StartResult::SizeRefused;
+  return StartGame(static_cast<std::uint16_t>(size + 2)) ? StartResult::Started
+                                                         : StartResult::SizeRefused;
+}
+
+void Restart() { ResetGame(); }
+
+CellCheck Check(Point cell) {
+  const std::int64_t n = BoardSize();
+  if (cell.x < 0 || cell.x >= n || cell.y < 0 || cell.y >= n) return CellCheck::Outside;
+  const std::uint16_t index = CellAt(static_cast<int>(cell.x + 1), static_cast<int>(cell.y + 1));
+  return Board[index] == CellEmpty ? CellCheck::Empty : CellCheck::Occupied;
+}
+
+void Place(Point cell, std::uint8_t code) {
+  PlaceStone(static_cast<std::uint16_t>(cell.x + 1), static_cast<std::uint16_t>(cell.y + 1), code);
+}
+
+int StoneCount() { return MoveCount; }
+
+void TakeBack() { tarvik::TakeBack(); }
+
+bool BoardIsFull() { return MoveCount >= BoardSize() * BoardSize(); }
+
+Point Think(const SearchLimits& limits) {
+  const MovePair move = tarvik::Think(limits);
+  return {std::int64_t{move.column} - 1, std::int64_t{move.row} - 1};
+}
+
+}  // namespace tarvik::engine

@@ -1,0 +1,58 @@
+// The engine as the command loop drives it: all the loop uses of it.
+//
+// One game at a time. Cells are named by protocol coordinates, column x and
+// row y counted from 0, and are checked at their full value, so that no
+// large number wraps around onto the board. Stone codes are the board's:
+// 1 for the engine's stones, 2 for the opponent's.
+#pragma once
+
+#include <cstdint>
+
+#include "mozek/search/search_limits.h"
+#include "mozek/types.h"
+
+namespace tarvik::engine {
+
+struct Point {
+  std::int64_t x;
+  std::int64_t y;
+};
+
+// The engine's start-up step, once per process before the first game: fills
+// the hash keys.
+void Prepare();
+
+enum class StartResult { Started, SizeRefused };
+
+// START: a new game on an empty board of size by size cells, 5 to 20. Any
+// other size is refused and changes nothing.
+StartResult Start(std::int64_t size);
+
+// RESTART: an empty board of the same size, every per-game state cleared.
+// Needs a started game.
+void Restart();
+
+enum class CellCheck { Empty, Outside, Occupied };
+
+// Whether a stone can go on the cell; before the first START every cell is
+// outside.
+CellCheck Check(Point cell);
+
+// A stone of code 1 or 2 on a cell that Check found empty.
+void Place(Point cell, std::uint8_t code);
+
+// Stones on the board.
+int StoneCount();
+
+// Removes the stone placed last; needs one.
+void TakeBack();
+
+// No empty cell is left.
+bool BoardIsFull();
+
+// The engine's move in the position on the board, searched within the
+// limits. The position is left as it was: the caller checks the move and
+// places it. A cell outside the board when there is no move to give.
+Point Think(const SearchLimits& limits);
+
+}  // namespace tarvik::engine

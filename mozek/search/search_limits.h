@@ -1,0 +1,32 @@
+// What bounds one search, handed down by its caller as a value: the node
+// limit, the clock, and where the time budget comes from. The budget's
+// formula belongs to the caller (the match settings live above the engine).
+#pragma once
+
+#include <cstdint>
+
+#include "bcrt/clock.h"
+
+namespace tarvik {
+
+// The node cap: the nodes a walk reached and the nodes a search makes
+// together never exceed the pool.
+constexpr std::uint32_t NodeCap = 0xFFFFF;
+
+// A budget that never runs out (some 49 days): searches that only a node
+// limit, or their own verdict, should end.
+inline std::uint32_t NoTimeLimit() { return 0xFFFFFFFF; }
+
+struct SearchLimits {
+  // The search stops when its node count reaches this; above NodeCap it
+  // changes nothing.
+  std::uint32_t nodeLimit = NodeCap;
+  // Milliseconds since a fixed point; only differences matter.
+  std::uint64_t (*clock)() = NowMilliseconds;
+  // The thinking time in ms. Asked for at most once per search, before the
+  // clock starts, and only with two stones or more on the board: the first
+  // move of a game and the reply to the first stone take no time.
+  std::uint32_t (*timeBudget)() = NoTimeLimit;
+};
+
+}  // namespace tarvik
