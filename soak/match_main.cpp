@@ -23,8 +23,8 @@ constexpr const char* Usage =
     "usage: tarvik-match [options]\n"
     "  --engine-a PATH         engine A (default: $TARVIK_ENGINE, else the one built here)\n"
     "  --engine-b PATH         engine B (default: the same as A)\n"
-    "  --games N               games to play (default 40); opening i/2 is played by games\n"
-    "                          i and i+1, A black in the first, B black in the second\n"
+    "  --games N               games to play (default 40); games 2k and 2k+1 play opening\n"
+    "                          k, A black in the first, B black in the second\n"
     "  --seed S                seed of the openings (default 1)\n"
     "  --opening-stones A-B    stones of an opening, A to B (default 2-4)\n"
     "  --size N                board size (default 15)\n"
@@ -119,9 +119,9 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       return false;
     }
   }
-  const int cells = settings.size > 5 ? 25 : settings.size * settings.size;
-  if (options.maxStones >= cells) {
-    std::fprintf(stderr, "tarvik-match: too many stones for a board of size %d\n", settings.size);
+  // The openings' stones stand in the 5x5 square at the centre.
+  if (options.maxStones >= 25) {
+    std::fprintf(stderr, "tarvik-match: at most 24 stones in an opening\n");
     return false;
   }
   return true;
