@@ -139,6 +139,41 @@ TEST(MatchReferee, TimeLeftCountsDownByTheEnginesOwnReplies) {
   }
 }
 
+// BOARD gives each engine its own stones as who 1: after an opening of two
+// black stones and one white, the stand-in names its stones at its second
+// move, A as black four (two of the opening, two moves), B as white three.
+TEST(MatchReferee, EachEngineGetsItsOwnStonesAsOne) {
+  const std::string counter = WriteStandIn(
+      "match_counter", "for (k in cell) if (cell[k] == 1) own++; reply(\"own \" own); return", "0");
+  const std::string sound = WriteStandIn("match_sound", "", "0");
+  const Opening opening = {{2, 2}, {3, 3}, {4, 2}};
+  MatchSettings settings = QuickSettings(6);
+  settings.startupAllowance = 0;
+  for (const int seat : {1, 2}) {
+    const MatchGameResult result = PlayMatchGame(settings, seat == 1 ? counter : sound,
+                                                 seat == 1 ? sound : counter, opening, 1);
+    EXPECT_EQ(result.faultSeat, seat);
+    const std::string expected = seat == 1 ? "\"own 4\\r\\n\"" : "\"own 3\\r\\n\"";
+    EXPECT_NE(result.fault.find(expected), std::string::npos) << result.fault;
+  }
+}
+
+// Five or more in a row wins: the stand-in as black fills the gap of
+// XX.XXX on a board of six and makes six.
+TEST(MatchReferee, AnOverlineWins) {
+  const std::string sound = WriteStandIn("match_sound", "", "0");
+  const Opening opening = {{0, 0}, {0, 5}, {1, 0}, {2, 5}, {3, 0},
+                           {4, 5}, {4, 0}, {1, 4}, {5, 0}, {3, 4}};
+  MatchSettings settings = QuickSettings(6);
+  settings.startupAllowance = 0;
+  const MatchGameResult result = PlayMatchGame(settings, sound, sound, opening, 1);
+  EXPECT_EQ(result.fault, "");
+  EXPECT_EQ(result.outcome, MatchOutcome::Five);
+  EXPECT_EQ(result.winner, 1);
+  EXPECT_EQ(result.record.substr(0, 4), "A2,0");
+  EXPECT_EQ(result.moves, 1);
+}
+
 TEST(MatchOpenings, DifferentFromEachOtherCentredAndTheSameForASeed) {
   const std::vector<Opening> openings = MatchOpenings(7, 30, 15, 2, 4);
   ASSERT_EQ(openings.size(), 30u);
@@ -192,6 +227,41 @@ TEST(QuietPositions, NoFourAndNoOpenThreeForEitherSide) {
   }
 }
 
+// The referee's lines through a cell: stones of the seat in a row, the cell
+// itself counted, so that a stone in the gap of four and one makes six (an
+// overline, which wins as five does).
+TEST(GameReferee, LinesThroughACell) {
+  Referee referee;
+  referee.Clear(15);
+  // Black: XXXX.X on row 7 behind a white stone, XX.X on a diagonal, a
+  // column of three at the edge, a three on row 1 behind a white stone and
+  // XX.XX on row 12.
+  const Stone stones[] = {{3, 7, 1}, {4, 7, 1},   {5, 7, 1},   {6, 7, 1},   {8, 7, 1},
+                          {2, 7, 2}, {10, 10, 1}, {11, 11, 1}, {13, 13, 1}, {0, 3, 1},
+                          {0, 4, 1}, {0, 5, 1},   {3, 1, 1},   {4, 1, 1},   {5, 1, 1},
+                          {2, 1, 2}, {3, 12, 1},  {4, 12, 1},  {6, 12, 1},  {7, 12, 1}};
+  for (const Stone& stone : stones) referee.Place(stone);
+  const struct {
+    int x, y, seat, line;
+    bool openFour;
+  } cases[] = {
+      {7, 7, 1, 6, false},   // the gap of XXXX.X
+      {9, 7, 1, 2, false},   // beside the lone stone
+      {12, 12, 1, 4, true},  // the gap of XX.X on the diagonal, empty at both ends
+      {9, 9, 1, 3, false},   // the end of a diagonal two
+      {0, 6, 1, 4, true},    // below a column of three, empty at both ends
+      {0, 2, 1, 4, true},    // and above it
+      {6, 1, 1, 4, false},   // the end of a three that the other seat blocks
+      {5, 12, 1, 5, false},  // the gap of XX.XX: five, not an open four
+      {7, 7, 2, 1, false},   // the other seat
+      {1, 7, 2, 2, false},   // beside the other seat's stone
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(referee.LineThrough(c.x, c.y, c.seat), c.line) << c.x << "," << c.y;
+    EXPECT_EQ(referee.OpenFourThrough(c.x, c.y, c.seat), c.openFour) << c.x << "," << c.y;
+  }
+}
+
 // The quiet position of a game is its first quiet prefix in the range of
 // stone counts: an open three of black at 5 stones, blocked at the 6th.
 TEST(QuietPositions, TheFirstQuietPrefixOfAGameInTheRange) {
@@ -216,6 +286,27 @@ TEST(QuietPositions, ReadBackAsTheyAreWritten) {
   for (const char* bad : {"", "7,7 15,0", "7,7 7,7", "7;7", "7,7,1", "-1,3", "07,7"}) {
     EXPECT_FALSE(ParsePosition(bad, 15, read)) << bad;
   }
+}
+
+// Think times: a move over 80% of its budget is one that took more than
+// four fifths of it; a move without a clock counts in the times only.
+TEST(ThinkTimes, CountTheMovesOverEightyPercentOfTheirBudget) {
+  ThinkTimes times;
+  times.Add(100, 0);
+  times.Add(400, 500);
+  times.Add(401, 500);
+  ThinkTimes more;
+  more.Add(1000, 500);
+  times.Add(more);
+  EXPECT_EQ(times.moves, 4);
+  EXPECT_EQ(times.totalMs, 1901);
+  EXPECT_EQ(times.MeanMs(), 475);
+  EXPECT_EQ(times.maxMs, 1000);
+  EXPECT_EQ(times.timed, 3);
+  EXPECT_EQ(times.overEighty, 2);
+  EXPECT_DOUBLE_EQ(times.MeanShare(), (0.8 + 0.802 + 2.0) / 3);
+  EXPECT_EQ(ThinkTimes{}.MeanMs(), 0);
+  EXPECT_EQ(ThinkTimes{}.MeanShare(), 0);
 }
 
 // The driver's copy of the engine's budget formula, against the engine's
