@@ -10,6 +10,7 @@ namespace tarvik {
 
 namespace {
 
+// The cells of every other stone from `first` on, sorted, as text.
 std::string Sorted(const Opening& opening, std::size_t first) {
   std::vector<int> cells;
   for (std::size_t i = first; i < opening.size(); i += 2)
