@@ -2,7 +2,6 @@
 // several cores, refereeing every reply, and prints a summary. Exits with
 // status 1 when any game failed, 2 on a bad option.
 #include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -11,6 +10,8 @@
 #include <thread>
 #include <vector>
 
+#include "command_options.h"
+#include "parallel_runs.h"
 #include "support/engine_process.h"
 #include "support/soak_match.h"
 
@@ -56,20 +57,6 @@ Value PickFrom(const WeightedList<Value>& list, SoakRandom& random) {
   return list.back().value;
 }
 
-bool ParseNumber(const std::string& text, long long& value) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  value = std::strtoll(text.c_str(), &end, 0);
-  return *end == '\0';
-}
-
-bool ParseSeed(const std::string& text, std::uint64_t& seed) {
-  if (text.empty() || text[0] == '-') return false;
-  char* end = nullptr;
-  seed = std::strtoull(text.c_str(), &end, 0);
-  return *end == '\0';
-}
-
 // "a:w,b,c:w"; parse turns one item into a value.
 template <typename Value, typename Parse>
 bool ParseList(const std::string& text, WeightedList<Value>& list, Parse parse) {
@@ -110,10 +97,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
   options.jobs = std::max(1u, std::thread::hardware_concurrency() / 2);
   auto integer = [](long long low, long long high) {
     return [low, high](const std::string& text, int& value) {
-      long long number = 0;
-      if (!ParseNumber(text, number) || number < low || number > high) return false;
-      value = static_cast<int>(number);
-      return true;
+      return ParseInteger(text, low, high, value);
     };
   };
   auto opponent = [](const std::string& text, SoakOpponent& value) {
@@ -265,35 +249,29 @@ struct Summary {
 };
 
 int Run(const Options& options) {
-  std::atomic<int> next{0};
   std::mutex lock;
   Summary summary;
-  auto worker = [&] {
-    for (int index = next++; index < options.games; index = next++) {
-      const std::uint64_t seed =
-          options.oneGame ? options.gameSeed : SoakGameSeed(options.seed, index);
-      const SoakGameSettings settings = GameSettings(options, seed);
-      const SoakGameResult result = PlaySoakGame(settings);
-      std::lock_guard<std::mutex> guard(lock);
-      summary.Add(settings, result);
-      if (options.records) std::printf("%s\n", result.record.c_str());
-      if (!result.failure.empty()) {
-        std::printf(
-            "FAILED %s\n  reproduce: tarvik-soak --game-seed 0x%016llx --sizes %d --opponents %s"
-            " --timeout-turn %d%s\n",
-            result.failure.c_str(), static_cast<unsigned long long>(seed), settings.size,
-            SoakOpponentName(settings.opponent), settings.timeoutTurn,
-            settings.moveLimit > 0 ? (" --move-limit " + std::to_string(settings.moveLimit)).c_str()
-                                   : "");
-      }
-      if (summary.games % 50 == 0)
-        std::fprintf(stderr, "tarvik-soak: %d of %d games\n", summary.games, options.games);
-      std::fflush(stdout);
+  RunInParallel(options.games, options.jobs, [&](int index) {
+    const std::uint64_t seed =
+        options.oneGame ? options.gameSeed : SoakGameSeed(options.seed, index);
+    const SoakGameSettings settings = GameSettings(options, seed);
+    const SoakGameResult result = PlaySoakGame(settings);
+    std::lock_guard<std::mutex> guard(lock);
+    summary.Add(settings, result);
+    if (options.records) std::printf("%s\n", result.record.c_str());
+    if (!result.failure.empty()) {
+      std::printf(
+          "FAILED %s\n  reproduce: tarvik-soak --game-seed 0x%016llx --sizes %d --opponents %s"
+          " --timeout-turn %d%s\n",
+          result.failure.c_str(), static_cast<unsigned long long>(seed), settings.size,
+          SoakOpponentName(settings.opponent), settings.timeoutTurn,
+          settings.moveLimit > 0 ? (" --move-limit " + std::to_string(settings.moveLimit)).c_str()
+                                 : "");
     }
-  };
-  std::vector<std::thread> threads;
-  for (int i = 0; i < std::min(options.jobs, options.games); ++i) threads.emplace_back(worker);
-  for (std::thread& thread : threads) thread.join();
+    if (summary.games % 50 == 0)
+      std::fprintf(stderr, "tarvik-soak: %d of %d games\n", summary.games, options.games);
+    std::fflush(stdout);
+  });
   summary.Print();
   return summary.failures == 0 ? 0 : 1;
 }

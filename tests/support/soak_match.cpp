@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/engine_process.h"
+#include "support/game_referee.h"
 
 namespace tarvik {
 
@@ -36,125 +37,6 @@ const char* SoakOpponentName(SoakOpponent opponent) {
 }
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
-
-constexpr const char* Bye = "MESSAGE See you in hell!\r\n";
-constexpr const char* Ok = "OK\r\n";
-// The wait for the replies that are not moves (START, TAKEBACK, END, ...).
-constexpr int CommandTimeoutMs = 5000;
-// How long past its turn limit a move reply is still waited for, so that a
-// late reply is reported with its time rather than as silence.
-constexpr int LateWaitMs = 1000;
-
-int MillisecondsSince(Clock::time_point start) {
-  return static_cast<int>(
-      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
-}
-
-// A line as it can be read in a report: quoted, with CR, LF and other
-// control bytes spelled out.
-std::string Quoted(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    if (c == '\r') {
-      out += "\\r";
-    } else if (c == '\n') {
-      out += "\\n";
-    } else if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) {
-      char code[8];
-      std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(c));
-      out += code;
-    } else {
-      out += c;
-    }
-  }
-  return out + "\"";
-}
-
-// A plain decimal number: digits only, no leading zero but in "0".
-bool ReadDecimal(std::string_view& text, int& value) {
-  std::size_t digits = 0;
-  value = 0;
-  while (digits < text.size() && digits < 4 && text[digits] >= '0' && text[digits] <= '9') {
-    value = value * 10 + (text[digits] - '0');
-    ++digits;
-  }
-  if (digits == 0 || (digits > 1 && text[0] == '0')) return false;
-  text.remove_prefix(digits);
-  return true;
-}
-
-// The only form of a move reply: "x,y\r\n".
-bool ParseMoveReply(std::string_view line, int& x, int& y) {
-  if (!ReadDecimal(line, x) || line.empty() || line[0] != ',') return false;
-  line.remove_prefix(1);
-  return ReadDecimal(line, y) && line == "\r\n";
-}
-
-std::string Pair(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
-
-struct Stone {
-  int x, y, seat;
-  bool operator==(const Stone&) const = default;
-};
-
-// The driver's own board.
-class Referee {
- public:
-  void Clear(int size) {
-    size_ = size;
-    cells_.assign(static_cast<std::size_t>(size * size), 0);
-    history_.clear();
-  }
-  int Size() const { return size_; }
-  bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < size_ && y < size_; }
-  int At(int x, int y) const { return cells_[static_cast<std::size_t>(y * size_ + x)]; }
-  bool Full() const { return history_.size() == cells_.size(); }
-  const std::vector<Stone>& History() const { return history_; }
-
-  void Place(const Stone& stone) {
-    cells_[static_cast<std::size_t>(stone.y * size_ + stone.x)] = stone.seat;
-    history_.push_back(stone);
-  }
-  void TakeBackLast() {
-    const Stone& last = history_.back();
-    cells_[static_cast<std::size_t>(last.y * size_ + last.x)] = 0;
-    history_.pop_back();
-  }
-
-  // The longest line of the seat's stones through (x, y), counting a stone
-  // of the seat on (x, y) itself whatever stands there.
-  int LineThrough(int x, int y, int seat) const {
-    static constexpr int Steps[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
-    int longest = 0;
-    for (const auto& step : Steps) {
-      int length = 1;
-      for (const int sign : {1, -1}) {
-        int cx = x + sign * step[0], cy = y + sign * step[1];
-        while (Inside(cx, cy) && At(cx, cy) == seat) {
-          ++length;
-          cx += sign * step[0];
-          cy += sign * step[1];
-        }
-      }
-      longest = std::max(longest, length);
-    }
-    return longest;
-  }
-
-  bool NearStone(int x, int y) const {
-    for (int dy = -2; dy <= 2; ++dy)
-      for (int dx = -2; dx <= 2; ++dx)
-        if (Inside(x + dx, y + dy) && At(x + dx, y + dy) != 0) return true;
-    return false;
-  }
-
- private:
-  int size_ = 0;
-  std::vector<int> cells_;
-  std::vector<Stone> history_;
-};
 
 struct EngineSeat {
   std::unique_ptr<EngineProcess> process;
@@ -260,13 +142,13 @@ class SoakGame {
                              "\nINFO timeout_match " + std::to_string(settings_.timeoutMatch) +
                              "\nINFO max_memory 83886080\nINFO rule 0\n";
     if (infoFirst && !Send(seat, info)) return false;
-    if (!Expect(seat, "START " + std::to_string(settings_.size), Ok)) return false;
+    if (!Expect(seat, "START " + std::to_string(settings_.size), OkReply)) return false;
     return infoFirst || Send(seat, info);
   }
 
   bool EndProcess(int seat) {
     EngineSeat& engine = seats_[seat];
-    if (!Expect(seat, "END", Bye)) return false;
+    if (!Expect(seat, "END", ByeReply)) return false;
     const std::string rest = engine.process->ReadToEnd(CommandTimeoutMs);
     if (!rest.empty()) return Fail(seat, "output after the reply to END", rest);
     const std::optional<int> status = engine.process->WaitForExit(CommandTimeoutMs);
@@ -298,16 +180,8 @@ class SoakGame {
     return true;
   }
 
-  // No reply came: tells a process that ended (a crash, or an exit) from one
-  // that is still running and silent.
   bool Silent(int seat, const std::string& what, int waitedMs) {
-    const std::optional<int> status = seats_[seat].process->WaitForExit(200);
-    if (status && *status > 128) {
-      return Fail(seat, what + ": the engine died of signal " + std::to_string(*status - 128));
-    }
-    if (status)
-      return Fail(seat, what + ": the engine exited with status " + std::to_string(*status));
-    return Fail(seat, what + " within " + std::to_string(waitedMs) + " ms");
+    return Fail(seat, Silence(*seats_[seat].process, what, waitedMs));
   }
 
   // The game.
@@ -323,7 +197,7 @@ class SoakGame {
 
   // START again on the same process, so that the position goes in as BOARD.
   bool StartAgain(int seat) {
-    if (!Expect(seat, "START " + std::to_string(settings_.size), Ok)) return false;
+    if (!Expect(seat, "START " + std::to_string(settings_.size), OkReply)) return false;
     seats_[seat].held.clear();
     seats_[seat].fresh = true;
     ++result_.startsAgain;
@@ -340,7 +214,7 @@ class SoakGame {
       ++common;
     keep = std::min(keep, common);
     while (held.size() > keep) {
-      if (!Expect(seat, "TAKEBACK " + Pair(held.back().x, held.back().y), Ok)) return false;
+      if (!Expect(seat, "TAKEBACK " + Pair(held.back().x, held.back().y), OkReply)) return false;
       held.pop_back();
     }
     return true;
@@ -360,7 +234,7 @@ class SoakGame {
   bool Restart() {
     for (int seat = 1; seat <= 2; ++seat) {
       if (!IsEngine(seat)) continue;
-      if (!Expect(seat, "RESTART", Ok)) return false;
+      if (!Expect(seat, "RESTART", OkReply)) return false;
       seats_[seat].held.clear();
       seats_[seat].fresh = true;
       seats_[seat].timeLeft = settings_.timeoutMatch;
@@ -371,20 +245,14 @@ class SoakGame {
     return true;
   }
 
-  // The engine's own thinking time for the search that the request starts,
-  // as the engine works it out from the INFO settings; 0 when the search has
-  // no clock (fewer than two stones).
-  int ThinkingBudget(EngineSeat& engine, std::size_t stones) const {
+  // The engine's thinking budget for the search that the request starts; 0
+  // when the search has no clock (fewer than two stones).
+  int Budget(EngineSeat& engine, std::size_t stones) const {
     if (stones < 2) return 0;
-    // A timeout_match of 0 is a match without a clock: no term of its own.
-    const auto match = static_cast<std::uint32_t>(settings_.timeoutMatch);
-    const std::uint32_t t = std::min({static_cast<std::uint32_t>(settings_.timeoutTurn),
-                                      static_cast<std::uint32_t>(engine.timeLeft) / 8,
-                                      match == 0 ? 0xFFFFFFFFu : match / 16});
-    std::uint32_t budget = t > 110 ? t - 100 : 10;
-    if (budget > 300 && engine.fresh) budget -= 150;
+    const int budget = ThinkingBudget(settings_.timeoutTurn, engine.timeLeft,
+                                      settings_.timeoutMatch, engine.fresh);
     engine.fresh = false;
-    return static_cast<int>(budget);
+    return budget;
   }
 
   // Asks the engine of the seat for its move on the referee's position, and
@@ -420,7 +288,7 @@ class SoakGame {
         settings_.timeoutTurn + (engine.firstRequest ? settings_.startupAllowance : 0);
     engine.firstRequest = false;
     const std::string timeLeft = "INFO time_left " + std::to_string(engine.timeLeft) + "\n";
-    const int budget = ThinkingBudget(engine, history.size());
+    const int budget = Budget(engine, history.size());
     const std::string asked = command.substr(0, command.find('\n'));
     if (!Send(seat, timeLeft + command)) return false;
     engine.lastAsked = asked;

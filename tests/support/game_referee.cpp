@@ -1,0 +1,137 @@
+#include "support/game_referee.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+
+#include "support/engine_process.h"
+
+namespace tarvik {
+
+namespace {
+
+constexpr int Steps[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+
+// A plain decimal number: digits only, no leading zero but in "0".
+bool ReadDecimal(std::string_view& text, int& value) {
+  std::size_t digits = 0;
+  value = 0;
+  while (digits < text.size() && digits < 4 && text[digits] >= '0' && text[digits] <= '9') {
+    value = value * 10 + (text[digits] - '0');
+    ++digits;
+  }
+  if (digits == 0 || (digits > 1 && text[0] == '0')) return false;
+  text.remove_prefix(digits);
+  return true;
+}
+
+}  // namespace
+
+int MillisecondsSince(Clock::time_point start) {
+  return static_cast<int>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+std::string Silence(EngineProcess& process, const std::string& what, int waitedMs) {
+  const std::optional<int> status = process.WaitForExit(200);
+  if (status && *status > 128)
+    return what + ": the engine died of signal " + std::to_string(*status - 128);
+  if (status) return what + ": the engine exited with status " + std::to_string(*status);
+  return what + " within " + std::to_string(waitedMs) + " ms";
+}
+
+std::string Quoted(std::string_view text) {
+  std::string out = "\"";
+  for (const char c : text) {
+    if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(c));
+      out += code;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
+bool ParseMoveReply(std::string_view line, int& x, int& y) {
+  if (!ReadDecimal(line, x) || line.empty() || line[0] != ',') return false;
+  line.remove_prefix(1);
+  return ReadDecimal(line, y) && line == "\r\n";
+}
+
+std::string Pair(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+
+int ThinkingBudget(int timeoutTurn, long long timeLeft, int timeoutMatch, bool fresh) {
+  // The engine reads the settings as unsigned 32-bit numbers; a
+  // timeout_match of 0 is a match without a clock, with no term of its own.
+  const auto match = static_cast<std::uint32_t>(timeoutMatch);
+  const std::uint32_t t =
+      std::min({static_cast<std::uint32_t>(timeoutTurn), static_cast<std::uint32_t>(timeLeft) / 8,
+                match == 0 ? 0xFFFFFFFFu : match / 16});
+  std::uint32_t budget = t > 110 ? t - 100 : 10;
+  if (budget > 300 && fresh) budget -= 150;
+  return static_cast<int>(budget);
+}
+
+void Referee::Clear(int size) {
+  size_ = size;
+  cells_.assign(static_cast<std::size_t>(size * size), 0);
+  history_.clear();
+}
+
+void Referee::Place(const Stone& stone) {
+  cells_[static_cast<std::size_t>(stone.y * size_ + stone.x)] = stone.seat;
+  history_.push_back(stone);
+}
+
+void Referee::TakeBackLast() {
+  const Stone& last = history_.back();
+  cells_[static_cast<std::size_t>(last.y * size_ + last.x)] = 0;
+  history_.pop_back();
+}
+
+int Referee::Reach(int x, int y, int seat, int dx, int dy) const {
+  int stones = 0;
+  while (Inside(x + (stones + 1) * dx, y + (stones + 1) * dy) &&
+         At(x + (stones + 1) * dx, y + (stones + 1) * dy) == seat)
+    ++stones;
+  return stones;
+}
+
+int Referee::LineThrough(int x, int y, int seat) const {
+  int longest = 0;
+  for (const auto& step : Steps) {
+    const int length =
+        1 + Reach(x, y, seat, step[0], step[1]) + Reach(x, y, seat, -step[0], -step[1]);
+    longest = std::max(longest, length);
+  }
+  return longest;
+}
+
+bool Referee::OpenFourThrough(int x, int y, int seat) const {
+  for (const auto& step : Steps) {
+    const int ahead = Reach(x, y, seat, step[0], step[1]);
+    const int behind = Reach(x, y, seat, -step[0], -step[1]);
+    const auto empty = [&](int distance) {
+      const int cx = x + distance * step[0], cy = y + distance * step[1];
+      return Inside(cx, cy) && At(cx, cy) == 0;
+    };
+    if (1 + ahead + behind == 4 && empty(ahead + 1) && empty(-behind - 1)) return true;
+  }
+  return false;
+}
+
+bool Referee::NearStone(int x, int y, int reach) const {
+  for (int dy = -reach; dy <= reach; ++dy)
+    for (int dx = -reach; dx <= reach; ++dx)
+      if (Inside(x + dx, y + dy) && At(x + dx, y + dy) != 0) return true;
+  return false;
+}
+
+}  // namespace tarvik

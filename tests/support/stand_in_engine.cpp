@@ -1,0 +1,90 @@
+#include "support/stand_in_engine.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+
+namespace tarvik {
+
+namespace {
+
+// A stand-in engine in awk: it plays the first empty cell in row order, and
+// answers ERROR when the driver's commands do not fit the position it holds
+// (a TURN on a stone, a TAKEBACK of another stone than the last, a bad BOARD
+// line). @FAULT@ runs at its second move, with m the cell about to be
+// played; @STATUS@ is its exit status after END; @INFO@ runs at every INFO
+// line.
+constexpr const char* StandInEngine = R"AWK(
+function reply(s) { printf "%s\r\n", s; fflush() }
+function key(x, y) { return x "," y }
+function place(x, y, who) {
+  if (x < 0 || y < 0 || x >= n || y >= n || (key(x, y) in cell) || (who != 1 && who != 2)) return 0
+  cell[key(x, y)] = who
+  stack[++top] = key(x, y)
+  return 1
+}
+function move(   x, y, m) {
+  for (y = 0; y < n; y++) for (x = 0; x < n; x++) if (!(key(x, y) in cell)) {
+    place(x, y, 1)
+    m = key(x, y)
+    if (++moves == 1) first = m
+    if (moves == 2) { @FAULT@ }
+    reply(m)
+    return
+  }
+  reply("ERROR full")
+}
+inboard {
+  if ($0 == "DONE") { inboard = 0; if (bad) reply("ERROR board"); else move() }
+  else { split($0, f, ","); if (!place(f[1] + 0, f[2] + 0, f[3] + 0)) bad = 1 }
+  next
+}
+$1 == "START" { n = $2 + 0; split("", cell); top = 0; reply("OK"); next }
+$1 == "RESTART" { split("", cell); top = 0; reply("OK"); next }
+$1 == "INFO" { @INFO@; next }
+$1 == "BEGIN" { move(); next }
+$1 == "TURN" { split($2, f, ","); if (place(f[1] + 0, f[2] + 0, 2)) move(); else reply("ERROR turn " $2); next }
+$1 == "TAKEBACK" {
+  if (top == 0 || stack[top] != $2) { reply("ERROR takeback " $2); next }
+  delete cell[stack[top--]]
+  reply("OK")
+  next
+}
+$1 == "BOARD" { inboard = 1; bad = 0; next }
+$1 == "END" { reply("MESSAGE See you in hell!"); exit @STATUS@ }
+{ reply("UNKNOWN") }
+)AWK";
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos;
+       at = text.find(from, at + to.size())) {
+    text.replace(at, from.size(), to);
+  }
+}
+
+}  // namespace
+
+std::string WriteStandIn(const std::string& name, const std::string& fault,
+                         const std::string& status, const std::string& info) {
+  std::string program = StandInEngine;
+  ReplaceAll(program, "@FAULT@", fault);
+  ReplaceAll(program, "@STATUS@", status);
+  ReplaceAll(program, "@INFO@", info);
+  const std::string awkPath = testing::TempDir() + name + ".awk";
+  const std::string scriptPath = testing::TempDir() + name + ".sh";
+  std::ofstream(awkPath) << program;
+  // mawk reads a pipe line by line only in its interactive mode.
+  std::ofstream(scriptPath) << "#!/bin/sh\n"
+                               "if awk -W version 2>/dev/null | grep -q mawk; then\n"
+                               "  exec awk -W interactive -f '"
+                            << awkPath
+                            << "'\n"
+                               "fi\n"
+                               "exec awk -f '"
+                            << awkPath << "'\n";
+  chmod(scriptPath.c_str(), 0755);
+  return scriptPath;
+}
+
+}  // namespace tarvik
