@@ -193,22 +193,26 @@ void SlideLine(unsigned first, unsigned last, unsigned step, std::uint8_t* kept,
                unsigned to) {
   ++EvaluatedLineCount;
   const std::uint8_t* const board = Board;
-  const unsigned border_after = last + step;
   std::uint32_t code = 0;
   for (int k = -1; k <= 4; ++k) {
     code = ShiftIn(code, board[static_cast<int>(first) + k * static_cast<int>(step)]);
   }
-  // Cells ahead past the border cell read as empty; the board's storage
-  // reaches five steps past every inside cell, so the read itself is safe.
-  auto ahead = [&](unsigned p) {
-    const unsigned cell = p + 5 * step;
-    return cell <= border_after ? board[cell] : CellEmpty;
-  };
-  unsigned p = first;
-  for (; p < from; p += step) code = ShiftIn(code, ahead(p));
-  for (; p <= to; p += step) {
-    code = ShiftIn(code, ahead(p));
-    UpdateCell(p, step, kept, code);
+  // The cell ahead of p is on the board up to the border cell after the line
+  // (p = last - 4 steps); past it empty cells are shifted in.
+  const int s = static_cast<int>(step);
+  const int on_board_end = static_cast<int>(last) - 3 * s;  // first p past it
+  const int slide_end = std::min(static_cast<int>(from), on_board_end);
+  const int update_end = std::min(static_cast<int>(to) + s, on_board_end);
+  int p = static_cast<int>(first);
+  for (; p < slide_end; p += s) code = ShiftIn(code, board[p + 5 * s]);
+  for (; p < static_cast<int>(from); p += s) code = ShiftIn(code, CellEmpty);
+  for (; p < update_end; p += s) {
+    code = ShiftIn(code, board[p + 5 * s]);
+    UpdateCell(static_cast<unsigned>(p), step, kept, code);
+  }
+  for (; p <= static_cast<int>(to); p += s) {
+    code = ShiftIn(code, CellEmpty);
+    UpdateCell(static_cast<unsigned>(p), step, kept, code);
   }
 }
 
