@@ -25,11 +25,12 @@ constexpr std::uint32_t LiftAfter = 2;   // lift offset +1
 // PatternPairCount distinct pairs occur over all codes, so PatternIndex
 // holds the number of each code's pair and PatternPairs the pairs: one
 // cache line of the 4 MiB index per window, and a pair list that stays in
-// the first-level cache.
+// the first-level cache. The build stops the process if the window rule
+// ever gives a different number of pairs.
 //
 // A pair packs both entries, lift flags included: player 1's entry in bits
-// 0-31, player 2's in bits 32-63. Masked with PairValueMask it holds both
-// values, so one 64-bit add updates a packed score of both players.
+// 0-31, player 2's in bits 32-63. Masked with PairValueMask it holds the two
+// values; masked with PairLiftMask, the two lift flags.
 constexpr int PatternPairCount = 79;
 static_assert(PatternPairCount <= 256, "a pair number must fit its byte");
 constexpr std::uint64_t PairLiftMask = std::uint64_t{LiftFlagMask} << 32 | LiftFlagMask;

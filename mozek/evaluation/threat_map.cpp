@@ -1,5 +1,6 @@
 #include "mozek/evaluation/threat_map.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -36,6 +37,26 @@ constexpr int MaxChangedCells = MaxBoardSize * MaxBoardSize;
 // added to the scores. 0 (the pair of two zero entries) after ClearCellScores.
 std::uint8_t KeptPairs[4][CellArraySize];
 
+// The lowest and the highest cell that changed on a line since it was last
+// evaluated. Only the windows within five cells of a changed cell can differ
+// from the snapshot's, so the line is re-evaluated from five cells before
+// `low` to five cells after `high`. `high` 0 (never a cell of a line) means
+// unknown: a flag set by other means than a change makes the whole line count.
+struct ChangedSpan {
+  std::uint16_t low = 0xFFFF;
+  std::uint16_t high = 0;
+};
+
+ChangedSpan RowSpan[21];
+ChangedSpan ColumnSpan[21];
+ChangedSpan AntiDiagonalSpan[45];
+ChangedSpan DiagonalSpan[45];
+
+inline void Widen(ChangedSpan& span, unsigned d) {
+  if (d < span.low) span.low = static_cast<std::uint16_t>(d);
+  if (d > span.high) span.high = static_cast<std::uint16_t>(d);
+}
+
 inline std::uint32_t ShiftIn(std::uint32_t code, std::uint8_t cell) {
   return (code & WindowKeepMask) * 4 + cell;
 }
@@ -63,13 +84,12 @@ inline std::uint8_t PairNumber(std::uint32_t code) {
 }
 
 // Swaps the contribution of p's window at the last refresh for its window on
-// the board now, for both players. The old contribution comes from the pair
-// number kept for the window, so only the new window is looked up, and only
-// when its code differs from the window at the snapshot.
+// the board now (code), for both players. The old contribution comes from the
+// pair number kept for the window, so only the new window is looked up, and a
+// window whose pair is the same costs nothing more.
 [[gnu::always_inline]] inline void UpdateCell(unsigned p, unsigned step, std::uint8_t* kept,
-                                              std::uint32_t old_code, std::uint32_t new_code) {
-  if (old_code == new_code) return;
-  const std::uint8_t now = PairNumber(new_code), was = kept[p];
+                                              std::uint32_t code) {
+  const std::uint8_t now = PairNumber(code), was = kept[p];
   if (now == was) return;
   kept[p] = now;
   const std::uint64_t before = PatternPairs[was], after = PatternPairs[now];
@@ -93,6 +113,10 @@ void MarkLinesThrough(unsigned d) {
   ColumnDirty[x] = 1;
   AntiDiagonalDirty[x + y] = 1;
   DiagonalDirty[w - 1 + y - x] = 1;  // n + 1 + y - x
+  Widen(RowSpan[y], d);
+  Widen(ColumnSpan[x], d);
+  Widen(AntiDiagonalSpan[x + y], d);
+  Widen(DiagonalSpan[w - 1 + y - x], d);
 }
 
 // Marks the lines through the cell d + k for every byte k of `diff` that is
@@ -157,52 +181,72 @@ void EvaluateFlagged(std::uint8_t* flags, unsigned from, unsigned to, Evaluate e
   }
 }
 
-// Both windows slide along the line together: each code holds the last
-// eleven cells shifted in, so after shifting in the cell five steps ahead of
-// p its centre digit is p. The codes start with the border cell before the
-// line and the first five cells (the five cells before the border count as
-// empty); the cells ahead run up to the border cell after the line, and past
-// it empty cells are shifted in. The pair numbers kept for the line's
+// The window slides along the line: the code holds the last eleven cells
+// shifted in, so after shifting in the cell five steps ahead of p its centre
+// digit is p. The code starts with the border cell before the line and the
+// first five cells (the five cells before the border count as empty); the
+// cells ahead run up to the border cell after the line, and past it empty
+// cells are shifted in. The windows of the cells before `from` only slide;
+// those from `from` to `to` are updated. The pair numbers kept for the line's
 // direction are `kept`.
-void SlideLine(unsigned first, unsigned last, unsigned step, std::uint8_t* kept) {
+void SlideLine(unsigned first, unsigned last, unsigned step, std::uint8_t* kept, unsigned from,
+               unsigned to) {
   ++EvaluatedLineCount;
   const std::uint8_t* const board = Board;
-  const std::uint8_t* const snapshot = BoardSnapshot;
-  std::uint32_t old_code = 0;
-  std::uint32_t new_code = 0;
+  std::uint32_t code = 0;
   for (int k = -1; k <= 4; ++k) {
-    const int cell = static_cast<int>(first) + k * static_cast<int>(step);
-    old_code = ShiftIn(old_code, snapshot[cell]);
-    new_code = ShiftIn(new_code, board[cell]);
+    code = ShiftIn(code, board[static_cast<int>(first) + k * static_cast<int>(step)]);
   }
-  unsigned p = first;
-  for (unsigned ahead = first + 5 * step; ahead <= last + step; ahead += step, p += step) {
-    old_code = ShiftIn(old_code, snapshot[ahead]);
-    new_code = ShiftIn(new_code, board[ahead]);
-    UpdateCell(p, step, kept, old_code, new_code);
+  // The cell ahead of p is on the board up to the border cell after the line
+  // (p = last - 4 steps); past it empty cells are shifted in.
+  const int s = static_cast<int>(step);
+  const int on_board_end = static_cast<int>(last) - 3 * s;  // first p past it
+  const int slide_end = std::min(static_cast<int>(from), on_board_end);
+  const int update_end = std::min(static_cast<int>(to) + s, on_board_end);
+  int p = static_cast<int>(first);
+  for (; p < slide_end; p += s) code = ShiftIn(code, board[p + 5 * s]);
+  for (; p < static_cast<int>(from); p += s) code = ShiftIn(code, CellEmpty);
+  for (; p < update_end; p += s) {
+    code = ShiftIn(code, board[p + 5 * s]);
+    UpdateCell(static_cast<unsigned>(p), step, kept, code);
   }
-  for (; p <= last; p += step) {
-    old_code = ShiftIn(old_code, CellEmpty);
-    new_code = ShiftIn(new_code, CellEmpty);
-    UpdateCell(p, step, kept, old_code, new_code);
+  for (; p <= static_cast<int>(to); p += s) {
+    code = ShiftIn(code, CellEmpty);
+    UpdateCell(static_cast<unsigned>(p), step, kept, code);
   }
+}
+
+// The line from first to last, re-evaluated over the span of its changes
+// (the whole line when the span is unknown), and the span cleared.
+void EvaluateSpan(unsigned first, unsigned last, unsigned step, std::uint8_t* kept,
+                  ChangedSpan& span) {
+  unsigned from = first, to = last;
+  if (span.high != 0) {
+    if (span.low >= first + 5 * step) from = span.low - 5 * step;
+    if (span.high + 5 * step < last) to = span.high + 5 * step;
+  }
+  span = ChangedSpan{};
+  SlideLine(first, last, step, kept, from, to);
 }
 
 // Rows and columns 1 .. n, then anti-diagonals and diagonals 6 .. 2n - 4.
 void EvaluateDirtyLines() {
   const std::uint16_t w = BoardWidth;
   const unsigned n = w - 2u;
-  EvaluateFlagged(RowDirty, 1, n,
-                  [](unsigned y) { SlideLine(RowFirst[y], RowLast[y], 1, KeptPairs[0]); });
-  EvaluateFlagged(ColumnDirty, 1, n,
-                  [w](unsigned x) { SlideLine(ColumnFirst[x], ColumnLast[x], w, KeptPairs[2]); });
+  EvaluateFlagged(RowDirty, 1, n, [](unsigned y) {
+    EvaluateSpan(RowFirst[y], RowLast[y], 1, KeptPairs[0], RowSpan[y]);
+  });
+  EvaluateFlagged(ColumnDirty, 1, n, [w](unsigned x) {
+    EvaluateSpan(ColumnFirst[x], ColumnLast[x], w, KeptPairs[2], ColumnSpan[x]);
+  });
   const auto anti_step = static_cast<std::uint16_t>(w - 1);
   EvaluateFlagged(AntiDiagonalDirty, 6, 2 * n - 4, [anti_step](unsigned c) {
-    SlideLine(AntiDiagonalFirst[c], AntiDiagonalLast[c], anti_step, KeptPairs[1]);
+    EvaluateSpan(AntiDiagonalFirst[c], AntiDiagonalLast[c], anti_step, KeptPairs[1],
+                 AntiDiagonalSpan[c]);
   });
   const auto diagonal_step = static_cast<std::uint16_t>(w + 1);
   EvaluateFlagged(DiagonalDirty, 6, 2 * n - 4, [diagonal_step](unsigned c) {
-    SlideLine(DiagonalFirst[c], DiagonalLast[c], diagonal_step, KeptPairs[3]);
+    EvaluateSpan(DiagonalFirst[c], DiagonalLast[c], diagonal_step, KeptPairs[3], DiagonalSpan[c]);
   });
 }
 
@@ -237,7 +281,7 @@ void RefreshEvaluation() {
 void EvaluateLine(std::uint16_t first, std::uint16_t last, std::uint16_t step) {
   const unsigned w = BoardWidth;
   const int direction = step == 1 ? 0 : step == w - 1 ? 1 : step == w ? 2 : 3;
-  SlideLine(first, last, step, KeptPairs[direction]);
+  SlideLine(first, last, step, KeptPairs[direction], first, last);
 }
 
 void ClearCellScores() {
@@ -259,6 +303,8 @@ void ClearDirtyFlags() {
     AntiDiagonalDirty[c] = 0;
     DiagonalDirty[c] = 0;
   }
+  for (ChangedSpan* spans : {RowSpan, ColumnSpan}) std::fill_n(spans, 21, ChangedSpan{});
+  for (ChangedSpan* spans : {AntiDiagonalSpan, DiagonalSpan}) std::fill_n(spans, 45, ChangedSpan{});
 }
 
 void TakeBoardSnapshot() { std::memcpy(BoardSnapshotStorage, BoardStorage, BoardStorageSize); }
