@@ -265,6 +265,7 @@ void PlaceByRank(std::uint16_t* list, const std::uint16_t* cells, unsigned count
 
 std::uint16_t SelectCandidates(std::uint16_t* list, const std::uint32_t* values) {
   const unsigned first = BoardWidth + 1u;
+  if (LastCell < first) return 0;  // no board yet: an empty range
   Codes codes;
   if ((ScanCodes(codes, values, first, LastCell) & OutOfRange) != 0) {
     return SelectCandidatesPlain(list, values);
