@@ -1,5 +1,7 @@
 // Candidate moves of one node expansion: SelectCandidates on CellScoreSum,
-// then ThreatFilter on the list, on mid-game positions.
+// then ThreatFilter on the list, on mid-game positions. The ...Plain
+// benchmarks run the plain scan that the fast selection falls back to, on
+// the same positions, for comparison.
 //
 // The positions are prefixes of one recorded game (a self-play of the
 // candidate lists, each side playing an early entry of its filtered list),
@@ -65,19 +67,54 @@ Expansion SelectForPosition() {
   return e;
 }
 
-void BM_SelectCandidates(benchmark::State& state) {
+using Select = std::uint16_t (*)(std::uint16_t*, const std::uint32_t*);
+
+template <Select select>
+void BM_Select(benchmark::State& state) {
   SetUpPosition(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   std::uint16_t list[CandidateCapacity + 1];
   std::uint16_t count = 0;
   const std::size_t before = Allocations;
   for (auto _ : state) {
-    count = SelectCandidates(list, CellScoreSum);
+    count = select(list, CellScoreSum);
     benchmark::DoNotOptimize(list);
     benchmark::DoNotOptimize(count);
   }
   state.counters["allocs"] = static_cast<double>(Allocations - before);
   state.counters["candidates"] = count;
 }
+
+void BM_SelectCandidates(benchmark::State& state) { BM_Select<SelectCandidates>(state); }
+void BM_SelectCandidatesPlain(benchmark::State& state) { BM_Select<SelectCandidatesPlain>(state); }
+
+// One call for each of the positions after 6 to 24 stones in turn, so that
+// no branch predictor learns a single position (as in a search, where every
+// node brings other values).
+constexpr int MixedFirst = 6;
+constexpr int MixedPositions = RecordedStones - MixedFirst + 1;
+std::uint32_t MixedValues[MixedPositions][CellArraySize];
+
+template <Select select>
+void BM_SelectMixed(benchmark::State& state) {
+  for (int i = 0; i < MixedPositions; ++i) {
+    SetUpPosition(static_cast<int>(state.range(0)), MixedFirst + i);
+    std::memcpy(MixedValues[i], CellScoreSum, sizeof CellScoreSum);
+  }
+  std::uint16_t list[CandidateCapacity + 1];
+  std::uint16_t count = 0;
+  int next = 0;
+  const std::size_t before = Allocations;
+  for (auto _ : state) {
+    count = select(list, MixedValues[next]);
+    next = next + 1 == MixedPositions ? 0 : next + 1;
+    benchmark::DoNotOptimize(list);
+    benchmark::DoNotOptimize(count);
+  }
+  state.counters["allocs"] = static_cast<double>(Allocations - before);
+}
+
+void BM_SelectMixed(benchmark::State& state) { BM_SelectMixed<SelectCandidates>(state); }
+void BM_SelectMixedPlain(benchmark::State& state) { BM_SelectMixed<SelectCandidatesPlain>(state); }
 
 // Every call filters the same list afresh: its marks are its own.
 void BM_ThreatFilter(benchmark::State& state) {
@@ -106,6 +143,9 @@ void Positions(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_SelectCandidates)->Apply(Positions);
+BENCHMARK(BM_SelectCandidatesPlain)->Apply(Positions);
+BENCHMARK(BM_SelectMixed)->Arg(15)->Arg(20);
+BENCHMARK(BM_SelectMixedPlain)->Arg(15)->Arg(20);
 BENCHMARK(BM_ThreatFilter)->Apply(Positions);
 
 }  // namespace

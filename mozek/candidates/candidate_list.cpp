@@ -177,9 +177,26 @@ unsigned CountAbove(const Codes& codes, int code) {
 }
 
 // The greatest code that at least CandidateLimit cells reach, 0 if none.
+// One pass counts the cells at or above each power of two, which gives the
+// top bit; each lower bit takes a pass of its own.
 int ThresholdCode(const Codes& codes) {
-  int threshold = 0;
-  for (int bit = 128; bit != 0; bit >>= 1) {
+  __m128i atLeast[8];
+  for (int k = 0; k < 8; ++k) atLeast[k] = _mm_setzero_si128();
+  for (unsigned c = 0; c < codes.heldCount; ++c) {
+    const __m128i code = codes.held[c];
+#pragma GCC unroll 8
+    for (int k = 0; k < 8; ++k)
+      atLeast[k] = _mm_sub_epi8(atLeast[k], _mm_cmpgt_epi8(code, BiasedCode((1 << k) - 1)));
+  }
+  int top = -1;
+  for (int k = 0; k < 8; ++k) {
+    const __m128i sums = _mm_sad_epu8(atLeast[k], _mm_setzero_si128());
+    const int count = _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
+    top = count >= CandidateLimit ? k : top;
+  }
+  if (top < 0) return 0;
+  int threshold = 1 << top;
+  for (int bit = threshold >> 1; bit != 0; bit >>= 1) {
     const int trial = threshold | bit;
     if (CountAbove(codes, trial - 1) >= CandidateLimit) threshold = trial;
   }
@@ -265,6 +282,7 @@ void PlaceByRank(std::uint16_t* list, const std::uint16_t* cells, unsigned count
 
 std::uint16_t SelectCandidates(std::uint16_t* list, const std::uint32_t* values) {
   const unsigned first = BoardWidth + 1u;
+  if (LastCell < first) return 0;  // no board yet: an empty range
   Codes codes;
   if ((ScanCodes(codes, values, first, LastCell) & OutOfRange) != 0) {
     return SelectCandidatesPlain(list, values);
