@@ -33,7 +33,7 @@ std::uint8_t LastMoveThreat[3];
 // The root's HomeSlot is set although the root is not entered in the table:
 // a later walk that starts from this very node then finds its true slot.
 void ClearSearchGraph() {
-  EdgeCursor = EdgeIndexMask;
+  EdgeCursor = EdgeStoreSize - 1;
   std::memset(NodeStamp, 0, sizeof NodeStamp);
   std::memset(EdgeStamp, 0, sizeof EdgeStamp);
   ClearTransTable();
@@ -45,7 +45,7 @@ void ClearSearchGraph() {
   root.Expanded = 0;
   root.FirstEdge = NoEdge;
   root.Key = PositionKey;
-  root.HomeSlot = PositionIndex;
+  root.HomeSlot = HomeSlotOf(PositionIndex, PositionKey);
   root.Queued = 0;
   QueueHead = 1;
   QueueTail = 0;
@@ -54,18 +54,18 @@ void ClearSearchGraph() {
   LastMoveThreat[CellOther] = 1;
 }
 
-// A search hands out at most 1,048,575 nodes together with those its walk
+// A search hands out at most NodeCap nodes together with those its walk
 // reached, so the cursor never comes back to a node of the same search.
 std::uint32_t AllocateNode(std::uint16_t base) {
   do {
-    NodeCursor = (NodeCursor + 1) & NodeIndexMask;
+    NodeCursor = NodeCursor + 1 == NodePoolSize ? 0 : NodeCursor + 1;
   } while (NodeStamp[NodeCursor] >= base);
   return NodeCursor;
 }
 
 std::uint32_t AllocateEdge(std::uint16_t base, std::uint32_t parent) {
   do {
-    EdgeCursor = (EdgeCursor + 1) & EdgeIndexMask;
+    EdgeCursor = EdgeCursor + 1 == EdgeStoreSize ? 0 : EdgeCursor + 1;
   } while (EdgeStamp[EdgeCursor] == base);
   const std::uint32_t edge = EdgeCursor;
   EdgeStamp[edge] = base;

@@ -42,7 +42,7 @@
 //     takes one link). Every edge made therefore has its link, so the walk
 //     of the next search, which takes one link per edge it keeps, never runs
 //     out of links either.
-//   - The update queue is a ring of 65,536 entries. A push of a node that is
+//   - The update queue is a ring of UpdateQueueSize entries. A push of a node that is
 //     already waiting is dropped: the node will be recomputed anyway, after
 //     every push made so far, and the numbers of a pass do not depend on the
 //     order in which nodes are handled (each node ends as the function of
@@ -54,22 +54,17 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "mozek/search/capacity.h"
 #include "mozek/types.h"
 
 namespace tarvik {
 
-constexpr std::uint32_t NodePoolSize = 1u << 20;  // 1,048,576 nodes
-constexpr std::uint32_t NodeIndexMask = NodePoolSize - 1;
-constexpr std::uint32_t NoNode = 0x100000;         // any value above 0xFFFFF is none
-constexpr std::uint32_t EdgeStoreSize = 1u << 21;  // 2,097,152 edges
-constexpr std::uint32_t EdgeIndexMask = EdgeStoreSize - 1;
 constexpr std::uint32_t NoEdge = 0xFFFFFFFF;
-constexpr std::uint32_t ParentLinkCapacity = 1310719;
 constexpr std::uint32_t NoLink = 0xFFFFFFFF;
-constexpr std::uint32_t UpdateQueueSize = 1u << 16;  // 65,536 entries
 constexpr std::uint32_t UpdateQueueMask = UpdateQueueSize - 1;
+static_assert((UpdateQueueSize & UpdateQueueMask) == 0, "the queue ring wraps by its mask");
 
-inline bool IsNoNode(std::uint32_t node) { return node > NodeIndexMask; }
+inline bool IsNoNode(std::uint32_t node) { return node >= NoNode; }
 
 // One position of the search graph. 128 bytes, aligned to cache lines: the
 // first line holds everything the descent and the update step read (numbers,

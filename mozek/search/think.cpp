@@ -160,13 +160,14 @@ void RunIteration() {
   }
   // The new position's table slot is fetched while the edge is made.
   PlaceSearchStone(static_cast<std::uint8_t>(parent.Mover), parent.Candidates[parent.BestIndex]);
-  __builtin_prefetch(&TransStamp[PositionIndex]);
-  __builtin_prefetch(&TransNode[PositionIndex]);
+  const std::uint32_t home = HomeSlotOf(PositionIndex, PositionKey);
+  __builtin_prefetch(&TransStamp[home]);
+  __builtin_prefetch(&TransNode[home]);
   StartUpdates(x);
   if (parent.Expanded == 0) PushPenalisingParents(x);
   ++parent.Expanded;
   const std::uint32_t edge = AllocateEdge(Base, x);
-  const TransPlace place = LookupPosition(PositionIndex, PositionKey, Stamp);
+  const TransPlace place = LookupPosition(home, PositionKey, Stamp);
   if (!IsNoNode(place.node)) {
     EdgeChild[edge] = place.node;
     AddParentLink(place.node, x, false);
@@ -176,7 +177,7 @@ void RunIteration() {
     EnterPosition(place, made, Stamp);
     SearchNode& child = NodePool[made];
     child.Key = PositionKey;
-    child.HomeSlot = PositionIndex;
+    child.HomeSlot = home;
     child.Mover = static_cast<std::uint16_t>(parent.Mover ^ 3);
     AddParentLink(made, x, true);
     child.Expanded = 0;

@@ -34,6 +34,8 @@
 
 #include <cstdint>
 
+#include "mozek/search/capacity.h"  // NodeCap, the iteration cap
+
 namespace tarvik {
 
 // Node allowance of the current search; 0 after ResetGame.
@@ -50,10 +52,6 @@ struct MovePair {
 // Gives (0, 0), never an inside cell, when the board has no empty cell, and
 // before the first START (when there is no board at all).
 MovePair Think();
-
-// The iteration cap: the nodes a walk reached and the nodes a search makes
-// together never exceed the pool.
-constexpr std::uint32_t NodeCap = 0xFFFFF;
 
 // For tests and benchmarks. SearchNodeLimit stops a search when the
 // iteration count reaches it (default NodeCap, which changes nothing);
