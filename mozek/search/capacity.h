@@ -25,7 +25,7 @@ namespace tarvik {
 
 #ifdef TARVIK_TOURNAMENT
 constexpr bool TournamentBuild = true;
-constexpr std::uint32_t NodePoolSize = 1750000;
+constexpr std::uint32_t NodePoolSize = 3000000;
 #else
 constexpr bool TournamentBuild = false;
 constexpr std::uint32_t NodePoolSize = 1u << 20;  // 1,048,576 nodes

@@ -10,13 +10,11 @@ namespace tarvik {
 SearchNode NodePool[NodePoolSize];
 std::uint16_t NodeStamp[NodePoolSize];
 
-std::uint32_t EdgeChild[EdgeStoreSize];
-std::uint32_t EdgeNext[EdgeStoreSize];
+EdgeRecord EdgeStore[EdgeStoreSize];
 std::uint16_t EdgeStamp[EdgeStoreSize];
 std::uint32_t EdgeCursor;
 
-std::uint32_t ParentNode[ParentLinkCapacity];
-std::uint32_t ParentNext[ParentLinkCapacity];
+LinkRecord LinkStore[ParentLinkCapacity];
 std::uint32_t ParentCount;
 
 std::uint32_t UpdateQueue[UpdateQueueSize];
@@ -69,14 +67,10 @@ std::uint32_t AllocateEdge(std::uint16_t base, std::uint32_t parent) {
   } while (EdgeStamp[EdgeCursor] == base);
   const std::uint32_t edge = EdgeCursor;
   EdgeStamp[edge] = base;
-  SearchNode& node = NodePool[parent];
-  if (node.FirstEdge == NoEdge) {
-    node.FirstEdge = edge;
-  } else {
-    EdgeNext[node.LastEdge] = edge;
-  }
-  node.LastEdge = edge;
   EdgeNext[edge] = NoEdge;
+  std::uint32_t* end = &NodePool[parent].FirstEdge;
+  while (*end != NoEdge) end = &EdgeNext[*end];
+  *end = edge;
   return edge;
 }
 
@@ -84,13 +78,11 @@ void AddParentLink(std::uint32_t child, std::uint32_t parent, bool childIsNew) {
   const std::uint32_t link = ParentCount++;
   ParentNode[link] = parent;
   ParentNext[link] = NoLink;
-  SearchNode& node = NodePool[child];
-  if (childIsNew) {
-    node.FirstParent = link;
-  } else {
-    ParentNext[node.LastParent] = link;
+  std::uint32_t* end = &NodePool[child].FirstParent;
+  if (!childIsNew) {
+    while (*end != NoLink) end = &ParentNext[*end];
   }
-  node.LastParent = link;
+  *end = link;
 }
 
 void StartUpdates(std::uint32_t node) {

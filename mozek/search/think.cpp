@@ -38,7 +38,7 @@ struct FirstNumbers {
   std::uint32_t proof;
   std::uint32_t disproof;
   bool disproofIsCount;  // DisproofNumber := the node's CandidateCount
-  std::uint16_t bestIndex;
+  std::uint8_t bestIndex;
 };
 
 constexpr FirstNumbers FirstNumberTable[] = {
@@ -77,7 +77,7 @@ void FollowUnsettledChild(SearchNode& node) {
     const std::uint32_t proof = NodePool[child].ProofNumber;
     if (proof != 0 && proof < best) {
       best = proof;
-      node.BestIndex = static_cast<std::uint16_t>(i);
+      node.BestIndex = static_cast<std::uint8_t>(i);
       node.BestChild = child;
     }
   }
@@ -149,7 +149,7 @@ void RunIteration() {
   for (;;) {
     const SearchNode& node = NodePool[x];
     if (node.BestIndex == 0 || node.BestIndex > node.Expanded) break;
-    PlaceSearchStone(static_cast<std::uint8_t>(node.Mover), node.Candidates[node.BestIndex]);
+    PlaceSearchStone(node.Mover, node.Candidates[node.BestIndex]);
     LastMoveThreat[node.Mover] = node.BestIndex <= node.ThreatCount ? 1 : 0;
     x = node.BestChild;
   }
@@ -159,7 +159,7 @@ void RunIteration() {
     return;
   }
   // The new position's table slot is fetched while the edge is made.
-  PlaceSearchStone(static_cast<std::uint8_t>(parent.Mover), parent.Candidates[parent.BestIndex]);
+  PlaceSearchStone(parent.Mover, parent.Candidates[parent.BestIndex]);
   const std::uint32_t home = HomeSlotOf(PositionIndex, PositionKey);
   __builtin_prefetch(&TransStamp[home]);
   __builtin_prefetch(&TransNode[home]);
@@ -178,7 +178,7 @@ void RunIteration() {
     SearchNode& child = NodePool[made];
     child.Key = PositionKey;
     child.HomeSlot = home;
-    child.Mover = static_cast<std::uint16_t>(parent.Mover ^ 3);
+    child.Mover = static_cast<std::uint8_t>(parent.Mover ^ 3);
     AddParentLink(made, x, true);
     child.Expanded = 0;
     child.FirstEdge = NoEdge;
@@ -205,35 +205,43 @@ void BeginSearch() {
 
 }  // namespace
 
+// The candidate sources and the filter work on a plain list; the node keeps
+// the entries they wrote, packed. Entries past those keep what they held.
 void InitialiseNode(std::uint32_t index) {
   RefreshEvaluation();
   ++IterationCount;
   SearchNode& node = NodePool[index];
-  node.CandidateCount = MoveCount == 1 ? RandomReplyMove(node.Candidates)
-                                       : SelectCandidates(node.Candidates, CellScoreSum);
+  std::uint16_t list[CandidateCapacity + 1];
+  std::uint16_t count =
+      MoveCount == 1 ? RandomReplyMove(list) : SelectCandidates(list, CellScoreSum);
+  std::uint16_t threats = 0;
+  std::uint16_t written = count;
   FirstRow row;
-  if (node.CandidateCount == 0) {
-    node.CandidateCount = OpenAreaCandidates(node.Candidates);
-    node.ThreatCount = 0;
-    row = node.CandidateCount > 0 ? OpenArea : NoCandidate;
+  if (count == 0) {
+    count = OpenAreaCandidates(list);
+    written = count;
+    row = count > 0 ? OpenArea : NoCandidate;
   } else {
     const bool engine = node.Mover == CellOwn;
     std::int16_t outcome = OutcomeUndecided;
-    node.ThreatCount = node.CandidateCount;
-    node.CandidateCount =
-        ThreatFilter(node.ThreatCount, node.Candidates, engine ? CellScore1 : CellScore2,
-                     engine ? CellScore2 : CellScore1, outcome, LastMoveThreat[node.Mover]);
+    threats = count;
+    count = ThreatFilter(threats, list, engine ? CellScore1 : CellScore2,
+                         engine ? CellScore2 : CellScore1, outcome, LastMoveThreat[node.Mover]);
+    if (count > written) written = count;
     if (outcome > 0) {
       row = MoverWins;
     } else if (outcome < 0) {
       row = MoverLoses;
     } else {
-      row = node.ThreatCount > 0 ? Threats : QuietOnly;
+      row = threats > 0 ? Threats : QuietOnly;
     }
   }
+  for (unsigned i = 1; i <= written; ++i) node.Candidates.Set(i, list[i]);
+  node.CandidateCount = static_cast<std::uint8_t>(count);
+  node.ThreatCount = static_cast<std::uint8_t>(threats);
   const FirstNumbers& first = FirstNumberTable[row];
   node.ProofNumber = first.proof;
-  node.DisproofNumber = first.disproofIsCount ? node.CandidateCount : first.disproof;
+  node.DisproofNumber = first.disproofIsCount ? count : first.disproof;
   node.BestIndex = first.bestIndex;
 }
 
@@ -241,7 +249,7 @@ bool RecomputeNode(std::uint32_t index) {
   SearchNode& node = NodePool[index];
   std::uint32_t disproof = static_cast<std::uint32_t>(node.CandidateCount - node.Expanded);
   std::uint32_t proof = 0xFFFFFFFF;
-  std::uint16_t bestIndex = node.BestIndex;
+  std::uint8_t bestIndex = node.BestIndex;
   std::uint32_t bestChild = node.BestChild;
   const std::uint32_t penalty = node.Expanded > node.ThreatCount ? QuietFlag : 0;
   unsigned i = 1;
@@ -253,7 +261,7 @@ bool RecomputeNode(std::uint32_t index) {
     if (child.Expanded == 0 && v != 0) v |= penalty;
     if (v < proof) {
       proof = v;
-      bestIndex = static_cast<std::uint16_t>(i);
+      bestIndex = static_cast<std::uint8_t>(i);
       bestChild = childIndex;
     }
   }
@@ -261,7 +269,7 @@ bool RecomputeNode(std::uint32_t index) {
     const std::uint32_t v = node.Expanded >= node.ThreatCount ? QuietOne : 1;
     if (v < proof) {
       proof = v;
-      bestIndex = static_cast<std::uint16_t>(node.Expanded + 1);
+      bestIndex = static_cast<std::uint8_t>(node.Expanded + 1);
     }
   }
   node.BestIndex = bestIndex;

@@ -93,7 +93,7 @@ TEST(SearchStore, EdgeAllocationSkipsProtectedEdgesAndNeverRepeatsItself) {
   std::vector<std::uint32_t> list;
   for (std::uint32_t e = NodePool[0].FirstEdge; e != NoEdge; e = EdgeNext[e]) list.push_back(e);
   EXPECT_EQ(list, given);
-  EXPECT_EQ(NodePool[0].LastEdge, 900u);
+  EXPECT_EQ(EdgeNext[900], NoEdge) << "the list ends at its last edge";
   std::fill(EdgeStamp, EdgeStamp + EdgeStoreSize, 0);
 }
 
@@ -113,7 +113,7 @@ TEST(SearchStore, ParentChainsAppendInOrder) {
   EXPECT_EQ(ParentsOf(a), std::vector<std::uint32_t>{0});
   EXPECT_EQ(ParentsOf(d), (std::vector<std::uint32_t>{a, b}));
   EXPECT_EQ(ParentNode[NodePool[d].FirstParent], a);
-  EXPECT_EQ(ParentNext[NodePool[d].LastParent], NoLink);
+  EXPECT_EQ(ParentNext[ParentNext[NodePool[d].FirstParent]], NoLink) << "the second link ends it";
   // A child that starts a new chain forgets its old links.
   AddParentLink(d, b, true);
   EXPECT_EQ(ParentsOf(d), std::vector<std::uint32_t>{b});
@@ -178,7 +178,7 @@ class FollowMoveTest : public ::testing::Test {
       MakeEdge(2, 0, children[i], cells[i], true);
     }
     NodePool[0].CandidateCount = 5;
-    NodePool[0].Candidates[5] = 999;  // a candidate not tried yet
+    NodePool[0].Candidates[5] = 200;  // a candidate not tried yet
     LastMoveThreat[CellOwn] = 7;
     LastMoveThreat[CellOther] = 7;
   }
@@ -197,7 +197,7 @@ TEST_F(FollowMoveTest, CaseTable) {
       {CellOwn, 120, 0, 1},                            // first candidate, a threat move
       {CellOwn, 121, 1, 1},                            // second: still a threat move
       {CellOwn, 122, 2, 0},                            // third, past ThreatCount 2: quiet
-      {CellOwn, 123, 3, 0},    {CellOwn, 999, -1, 7},  // a candidate never expanded
+      {CellOwn, 123, 3, 0},    {CellOwn, 200, -1, 7},  // a candidate never expanded
       {CellOwn, 50, -1, 7},                            // no candidate at all
       {CellOther, 120, -1, 7},                         // the wrong player
   };
