@@ -53,6 +53,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "mozek/search/capacity.h"
 #include "mozek/types.h"
@@ -67,24 +69,31 @@ static_assert((UpdateQueueSize & UpdateQueueMask) == 0, "the queue ring wraps by
 inline bool IsNoNode(std::uint32_t node) { return node >= NoNode; }
 
 // Candidate cells, entries 1 .. CandidateLimit + 1, 9 bits each (every cell
-// index is below 2^9), packed: entry i takes bits 9 (i - 1) .. 9 i - 1. The
-// threat filter may add its block cell to a full list, hence the one entry
-// more than CandidateLimit. Reads and writes like an array of cells.
+// index is below 2^9): the low byte of entry i in low_[i - 1], its ninth bit
+// as bit i - 1 of high_. The threat filter may add its block cell to a full
+// list, hence the one entry more than CandidateLimit. Reads and writes like
+// an array of cells.
 class PackedCells {
  public:
   static constexpr unsigned Entries = CandidateLimit + 1;
-  static constexpr unsigned CellBits = 9;
 
   std::uint16_t Get(unsigned i) const {
-    const unsigned bit = (i - 1) * CellBits;
-    return static_cast<std::uint16_t>((Word(bit >> 3) >> (bit & 7)) & CellMask);
+    return static_cast<std::uint16_t>(low_[i - 1] | ((High() >> (i - 1)) & 1) << 8);
   }
   void Set(unsigned i, std::uint16_t cell) {
-    const unsigned bit = (i - 1) * CellBits;
-    const unsigned shift = bit & 7;
-    const unsigned word = (Word(bit >> 3) & ~(CellMask << shift)) | (unsigned{cell} << shift);
-    bytes_[bit >> 3] = static_cast<std::uint8_t>(word);
-    bytes_[(bit >> 3) + 1] = static_cast<std::uint8_t>(word >> 8);
+    low_[i - 1] = static_cast<std::uint8_t>(cell);
+    const std::uint32_t bit = 1u << (i - 1);
+    SetHigh((High() & ~bit) | ((cell >> 8) & 1u) << (i - 1));
+  }
+  // Entries 1 .. count from a plain list (entries from 1); later entries 0.
+  void Assign(const std::uint16_t* list, unsigned count) {
+    std::uint32_t high = 0;
+    for (unsigned i = 0; i < count; ++i) {
+      low_[i] = static_cast<std::uint8_t>(list[i + 1]);
+      high |= ((list[i + 1] >> 8) & 1u) << i;
+    }
+    for (unsigned i = count; i < Entries; ++i) low_[i] = 0;
+    SetHigh(high);
   }
 
   class Ref {
@@ -104,13 +113,19 @@ class PackedCells {
   Ref operator[](unsigned i) { return Ref(*this, i); }
 
  private:
-  static constexpr unsigned CellMask = (1u << CellBits) - 1;
-  unsigned Word(unsigned byte) const { return bytes_[byte] | unsigned{bytes_[byte + 1]} << 8; }
-  std::uint8_t bytes_[34];
+  std::uint32_t High() const {
+    std::uint32_t high;
+    std::memcpy(&high, high_, sizeof high);
+    return high;
+  }
+  void SetHigh(std::uint32_t high) { std::memcpy(high_, &high, sizeof high); }
+  std::uint8_t low_[Entries];
+  std::uint8_t high_[4];
+  std::uint8_t spare_;
 };
-static_assert(CellArraySize <= 1 << PackedCells::CellBits, "a cell index fits in 9 bits");
-static_assert(PackedCells::Entries * PackedCells::CellBits <= 8 * (sizeof(PackedCells) - 1),
-              "the last entry's two-byte word lies inside");
+static_assert(CellArraySize <= 1 << 9, "a cell index fits in 9 bits");
+static_assert(PackedCells::Entries <= 32, "the ninth bits fit in one word");
+static_assert(sizeof(PackedCells) == 34);
 
 // One position of the search graph, 72 bytes. The first 24 hold everything
 // the update step reads and writes: a parent reads of each child only its
@@ -131,7 +146,7 @@ static_assert(PackedCells::Entries * PackedCells::CellBits <= 8 * (sizeof(Packed
 //       32     4  HomeSlot         its home slot in the transposition table
 //       36     1  Mover            side to move: 1 engine, 2 opponent
 //       37     1  Queued           1 while waiting in the update queue
-//       38    34  Candidates       cells, entries 1 .. 29, 9 bits each
+//       38    34  Candidates       cells, entries 1 .. 29, 9 bits each (below)
 //
 // BestIndex: 1 .. Expanded names an existing child (BestChild);
 // Expanded + 1 the next candidate not tried yet; 0 a node whose Mover lost
@@ -162,6 +177,7 @@ struct alignas(8) SearchNode {
   PackedCells Candidates;
 };
 static_assert(sizeof(SearchNode) == 72, "a node is 72 bytes");
+static_assert(std::is_trivially_default_constructible_v<SearchNode>, "the pool is zero-filled");
 static_assert(offsetof(SearchNode, Expanded) == 12 && offsetof(SearchNode, FirstParent) == 20);
 static_assert(offsetof(SearchNode, Candidates) == 38);
 

@@ -206,7 +206,9 @@ void BeginSearch() {
 }  // namespace
 
 // The candidate sources and the filter work on a plain list; the node keeps
-// the entries they wrote, packed. Entries past those keep what they held.
+// the entries it may try, packed, or entry 1 alone when it may try none (the
+// move of a root decided by its own initialisation). With no entry at all
+// the board is full and the move is none.
 void InitialiseNode(std::uint32_t index) {
   RefreshEvaluation();
   ++IterationCount;
@@ -215,11 +217,10 @@ void InitialiseNode(std::uint32_t index) {
   std::uint16_t count =
       MoveCount == 1 ? RandomReplyMove(list) : SelectCandidates(list, CellScoreSum);
   std::uint16_t threats = 0;
-  std::uint16_t written = count;
+  const bool listed = count > 0;
   FirstRow row;
   if (count == 0) {
     count = OpenAreaCandidates(list);
-    written = count;
     row = count > 0 ? OpenArea : NoCandidate;
   } else {
     const bool engine = node.Mover == CellOwn;
@@ -227,7 +228,6 @@ void InitialiseNode(std::uint32_t index) {
     threats = count;
     count = ThreatFilter(threats, list, engine ? CellScore1 : CellScore2,
                          engine ? CellScore2 : CellScore1, outcome, LastMoveThreat[node.Mover]);
-    if (count > written) written = count;
     if (outcome > 0) {
       row = MoverWins;
     } else if (outcome < 0) {
@@ -236,7 +236,7 @@ void InitialiseNode(std::uint32_t index) {
       row = threats > 0 ? Threats : QuietOnly;
     }
   }
-  for (unsigned i = 1; i <= written; ++i) node.Candidates.Set(i, list[i]);
+  node.Candidates.Assign(list, count > 0 ? count : listed ? 1 : 0);
   node.CandidateCount = static_cast<std::uint8_t>(count);
   node.ThreatCount = static_cast<std::uint8_t>(threats);
   const FirstNumbers& first = FirstNumberTable[row];
