@@ -1,5 +1,7 @@
 #include "mozek/search/think.h"
 
+#include <algorithm>
+
 #include "bcrt/clock.h"
 #include "mozek/candidates/candidate_list.h"
 #include "mozek/candidates/opening_moves.h"
@@ -245,9 +247,14 @@ void InitialiseNode(std::uint32_t index) {
   node.BestIndex = first.bestIndex;
 }
 
+// The disproof sum gathers its counts and its flags apart, and saturates
+// once at the end: the same as saturating after every term, since no term
+// is negative.
 bool RecomputeNode(std::uint32_t index) {
   SearchNode& node = NodePool[index];
-  std::uint32_t disproof = static_cast<std::uint32_t>(node.CandidateCount - node.Expanded);
+  const std::uint32_t untried = static_cast<std::uint32_t>(node.CandidateCount - node.Expanded);
+  std::uint32_t flags = untried;
+  std::uint64_t count = untried & CountMask;
   std::uint32_t proof = 0xFFFFFFFF;
   std::uint8_t bestIndex = node.BestIndex;
   std::uint32_t bestChild = node.BestChild;
@@ -256,7 +263,8 @@ bool RecomputeNode(std::uint32_t index) {
   for (std::uint32_t e = node.FirstEdge; e != NoEdge; e = EdgeNext[e], ++i) {
     const std::uint32_t childIndex = EdgeChild[e];
     const SearchNode& child = NodePool[childIndex];
-    disproof = AddNumber(disproof, child.ProofNumber);
+    flags |= child.ProofNumber;
+    count += child.ProofNumber & CountMask;
     std::uint32_t v = child.DisproofNumber;
     if (child.Expanded == 0 && v != 0) v |= penalty;
     if (v < proof) {
@@ -265,6 +273,10 @@ bool RecomputeNode(std::uint32_t index) {
       bestChild = childIndex;
     }
   }
+  const std::uint32_t disproof =
+      i == 1 ? untried
+             : (flags & FlagMask) |
+                   static_cast<std::uint32_t>(std::min<std::uint64_t>(count, CountLimit));
   if (node.Expanded < node.CandidateCount) {
     const std::uint32_t v = node.Expanded >= node.ThreatCount ? QuietOne : 1;
     if (v < proof) {
