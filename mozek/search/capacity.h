@@ -16,7 +16,14 @@
 //   home slots       2^22          2 * NodePoolSize    table load <= 1/2
 //
 // Node and edge cursors wrap by comparison, not by a mask, so the pool need
-// not be a power of two.
+// not be a power of two. Node indices are 32-bit fields throughout. The
+// transposition stamp (base count * 128 plus a 7-bit link) and the number
+// encoding do not depend on the pool.
+//
+// Bytes per node across the stores (node 72, node stamp 2, edges 10 each,
+// links 8 each, table slots 6 each): 128 in the reference build, 108.5 in
+// the tournament build. A search that fills the tournament pool peaks at
+// about 312 MiB with 4 MiB of pattern tables.
 #pragma once
 
 #include <cstdint>
