@@ -7,6 +7,7 @@
 # the 8 MB upload limit.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+command -v python3 >/dev/null 2>&1 || scripts/install-deps.sh python3  # writes the zip
 scripts/test-windows.sh
 
 stage=build/package
