@@ -6,7 +6,7 @@
 // 15 by 15 and a 20 by 20 board, run to a fixed number of nodes (the clock
 // budget is far away). Counter "nodes/s": node initialisations per second.
 //
-// Reroot: one search to the node cap builds a graph of 1,048,575 nodes; the
+// Reroot: one search to the node cap builds a graph of NodeCap nodes; the
 // walk then starts from nodes whose reachable part holds about the given
 // number of nodes. Counter "reachable" is that number, "walked/s" the
 // reachable nodes the walk handles per second. FreshStart is the clear of a fresh start, which

@@ -57,7 +57,7 @@ tarvik_include_root(tarvik_mozek bcrt dyno mozek)
 
 tarvik_layer(protocol)
 target_link_libraries(tarvik_protocol PUBLIC tarvik_mozek tarvik_bcrt)
-tarvik_include_root(tarvik_protocol bcrt dyno mozek/engine.h mozek/search/search_limits.h
+tarvik_include_root(tarvik_protocol bcrt dyno mozek/engine.h mozek/search/capacity.h mozek/search/search_limits.h
   mozek/types.h protocol)
 
 # The whole engine, for the executable and everything above the floors.

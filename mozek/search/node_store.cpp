@@ -11,13 +11,11 @@ namespace tarvik {
 TARVIK_LARGE_TABLE SearchNode NodePool[NodePoolSize];
 TARVIK_LARGE_TABLE std::uint16_t NodeStamp[NodePoolSize];
 
-TARVIK_LARGE_TABLE std::uint32_t EdgeChild[EdgeStoreSize];
-TARVIK_LARGE_TABLE std::uint32_t EdgeNext[EdgeStoreSize];
+TARVIK_LARGE_TABLE EdgeRecord EdgeStore[EdgeStoreSize];
 TARVIK_LARGE_TABLE std::uint16_t EdgeStamp[EdgeStoreSize];
 std::uint32_t EdgeCursor;
 
-TARVIK_LARGE_TABLE std::uint32_t ParentNode[ParentLinkCapacity];
-TARVIK_LARGE_TABLE std::uint32_t ParentNext[ParentLinkCapacity];
+TARVIK_LARGE_TABLE LinkRecord LinkStore[ParentLinkCapacity];
 std::uint32_t ParentCount;
 
 std::uint32_t UpdateQueue[UpdateQueueSize];
@@ -34,7 +32,7 @@ std::uint8_t LastMoveThreat[3];
 // The root's HomeSlot is set although the root is not entered in the table:
 // a later walk that starts from this very node then finds its true slot.
 void ClearSearchGraph() {
-  EdgeCursor = EdgeIndexMask;
+  EdgeCursor = EdgeStoreSize - 1;
   std::memset(NodeStamp, 0, sizeof NodeStamp);
   std::memset(EdgeStamp, 0, sizeof EdgeStamp);
   ClearTransTable();
@@ -46,7 +44,7 @@ void ClearSearchGraph() {
   root.Expanded = 0;
   root.FirstEdge = NoEdge;
   root.Key = PositionKey;
-  root.HomeSlot = PositionIndex;
+  root.HomeSlot = HomeSlotOf(PositionIndex, PositionKey);
   root.Queued = 0;
   QueueHead = 1;
   QueueTail = 0;
@@ -55,29 +53,25 @@ void ClearSearchGraph() {
   LastMoveThreat[CellOther] = 1;
 }
 
-// A search hands out at most 1,048,575 nodes together with those its walk
+// A search hands out at most NodeCap nodes together with those its walk
 // reached, so the cursor never comes back to a node of the same search.
 std::uint32_t AllocateNode(std::uint16_t base) {
   do {
-    NodeCursor = (NodeCursor + 1) & NodeIndexMask;
+    NodeCursor = NodeCursor + 1 == NodePoolSize ? 0 : NodeCursor + 1;
   } while (NodeStamp[NodeCursor] >= base);
   return NodeCursor;
 }
 
 std::uint32_t AllocateEdge(std::uint16_t base, std::uint32_t parent) {
   do {
-    EdgeCursor = (EdgeCursor + 1) & EdgeIndexMask;
+    EdgeCursor = EdgeCursor + 1 == EdgeStoreSize ? 0 : EdgeCursor + 1;
   } while (EdgeStamp[EdgeCursor] == base);
   const std::uint32_t edge = EdgeCursor;
   EdgeStamp[edge] = base;
-  SearchNode& node = NodePool[parent];
-  if (node.FirstEdge == NoEdge) {
-    node.FirstEdge = edge;
-  } else {
-    EdgeNext[node.LastEdge] = edge;
-  }
-  node.LastEdge = edge;
   EdgeNext[edge] = NoEdge;
+  std::uint32_t* end = &NodePool[parent].FirstEdge;
+  while (*end != NoEdge) end = &EdgeNext[*end];
+  *end = edge;
   return edge;
 }
 
@@ -85,13 +79,11 @@ void AddParentLink(std::uint32_t child, std::uint32_t parent, bool childIsNew) {
   const std::uint32_t link = ParentCount++;
   ParentNode[link] = parent;
   ParentNext[link] = NoLink;
-  SearchNode& node = NodePool[child];
-  if (childIsNew) {
-    node.FirstParent = link;
-  } else {
-    ParentNext[node.LastParent] = link;
+  std::uint32_t* end = &NodePool[child].FirstParent;
+  if (!childIsNew) {
+    while (*end != NoLink) end = &ParentNext[*end];
   }
-  node.LastParent = link;
+  *end = link;
 }
 
 void StartUpdates(std::uint32_t node) {
@@ -164,11 +156,9 @@ void FollowMove(std::uint8_t player, std::uint16_t cell) {
 void PrepareSearchStore() {
   PrepareLargeTable(NodePool, sizeof NodePool);
   PrepareLargeTable(NodeStamp, sizeof NodeStamp);
-  PrepareLargeTable(EdgeChild, sizeof EdgeChild);
-  PrepareLargeTable(EdgeNext, sizeof EdgeNext);
+  PrepareLargeTable(EdgeStore, sizeof EdgeStore);
   PrepareLargeTable(EdgeStamp, sizeof EdgeStamp);
-  PrepareLargeTable(ParentNode, sizeof ParentNode);
-  PrepareLargeTable(ParentNext, sizeof ParentNext);
+  PrepareLargeTable(LinkStore, sizeof LinkStore);
   PrepareLargeTable(UpdateQueue, sizeof UpdateQueue);
 }
 

@@ -42,7 +42,7 @@
 //     takes one link). Every edge made therefore has its link, so the walk
 //     of the next search, which takes one link per edge it keeps, never runs
 //     out of links either.
-//   - The update queue is a ring of 65,536 entries. A push of a node that is
+//   - The update queue is a ring of UpdateQueueSize entries. A push of a node that is
 //     already waiting is dropped: the node will be recomputed anyway, after
 //     every push made so far, and the numbers of a pass do not depend on the
 //     order in which nodes are handled (each node ends as the function of
@@ -53,95 +53,167 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
+#include "mozek/search/capacity.h"
 #include "mozek/types.h"
 
 namespace tarvik {
 
-constexpr std::uint32_t NodePoolSize = 1u << 20;  // 1,048,576 nodes
-constexpr std::uint32_t NodeIndexMask = NodePoolSize - 1;
-constexpr std::uint32_t NoNode = 0x100000;         // any value above 0xFFFFF is none
-constexpr std::uint32_t EdgeStoreSize = 1u << 21;  // 2,097,152 edges
-constexpr std::uint32_t EdgeIndexMask = EdgeStoreSize - 1;
 constexpr std::uint32_t NoEdge = 0xFFFFFFFF;
-constexpr std::uint32_t ParentLinkCapacity = 1310719;
 constexpr std::uint32_t NoLink = 0xFFFFFFFF;
-constexpr std::uint32_t UpdateQueueSize = 1u << 16;  // 65,536 entries
 constexpr std::uint32_t UpdateQueueMask = UpdateQueueSize - 1;
+static_assert((UpdateQueueSize & UpdateQueueMask) == 0, "the queue ring wraps by its mask");
 
-inline bool IsNoNode(std::uint32_t node) { return node > NodeIndexMask; }
+inline bool IsNoNode(std::uint32_t node) { return node >= NoNode; }
 
-// One position of the search graph. 128 bytes, aligned to cache lines: the
-// first line holds everything the descent and the update step read (numbers,
-// counts, best child, list heads and the first candidates); the second the
-// rest of the candidates and the fields of allocation, lookup and the walk.
+// Candidate cells, entries 1 .. CandidateLimit + 1, 9 bits each (every cell
+// index is below 2^9): the low byte of entry i in low_[i - 1], its ninth bit
+// as bit i - 1 of high_. The threat filter may add its block cell to a full
+// list, hence the one entry more than CandidateLimit. Reads and writes like
+// an array of cells.
+class PackedCells {
+ public:
+  static constexpr unsigned Entries = CandidateLimit + 1;
+
+  std::uint16_t Get(unsigned i) const {
+    return static_cast<std::uint16_t>(low_[i - 1] | ((High() >> (i - 1)) & 1) << 8);
+  }
+  void Set(unsigned i, std::uint16_t cell) {
+    low_[i - 1] = static_cast<std::uint8_t>(cell);
+    const std::uint32_t bit = 1u << (i - 1);
+    SetHigh((High() & ~bit) | ((cell >> 8) & 1u) << (i - 1));
+  }
+  // Entries 1 .. count from a plain list (entries from 1); later entries 0.
+  void Assign(const std::uint16_t* list, unsigned count) {
+    std::uint32_t high = 0;
+    for (unsigned i = 0; i < count; ++i) {
+      low_[i] = static_cast<std::uint8_t>(list[i + 1]);
+      high |= ((list[i + 1] >> 8) & 1u) << i;
+    }
+    for (unsigned i = count; i < Entries; ++i) low_[i] = 0;
+    SetHigh(high);
+  }
+
+  class Ref {
+   public:
+    Ref(PackedCells& cells, unsigned i) : cells_(cells), i_(i) {}
+    operator std::uint16_t() const { return cells_.Get(i_); }
+    Ref& operator=(std::uint16_t cell) {
+      cells_.Set(i_, cell);
+      return *this;
+    }
+
+   private:
+    PackedCells& cells_;
+    unsigned i_;
+  };
+  std::uint16_t operator[](unsigned i) const { return Get(i); }
+  Ref operator[](unsigned i) { return Ref(*this, i); }
+
+ private:
+  std::uint32_t High() const {
+    std::uint32_t high;
+    std::memcpy(&high, high_, sizeof high);
+    return high;
+  }
+  void SetHigh(std::uint32_t high) { std::memcpy(high_, &high, sizeof high); }
+  std::uint8_t low_[Entries];
+  std::uint8_t high_[4];
+  std::uint8_t spare_;
+};
+static_assert(CellArraySize <= 1 << 9, "a cell index fits in 9 bits");
+static_assert(PackedCells::Entries <= 32, "the ninth bits fit in one word");
+static_assert(sizeof(PackedCells) == 34);
+
+// One position of the search graph, 72 bytes. The first 24 hold everything
+// the update step reads and writes: a parent reads of each child only its
+// first 13 bytes (the numbers and Expanded), and a node's own pass needs its
+// counts, best child and the heads of its child list and parent chain.
 //
 //   offset  size  field
 //        0     4  ProofNumber      numbers in the encoding of numbers.h
 //        4     4  DisproofNumber
 //        8     4  BestChild        node at BestIndex, while BestIndex <= Expanded
-//       12     4  FirstEdge        first edge of the child list, or NoEdge
-//       16     4  LastEdge         last edge, where the next one is appended
+//       12     1  Expanded         children made so far (= edges)
+//       13     1  BestIndex        candidate to follow next (see below)
+//       14     1  ThreatCount      the first ThreatCount candidates are threats
+//       15     1  CandidateCount   moves the node may try
+//       16     4  FirstEdge        first edge of the child list, or NoEdge
 //       20     4  FirstParent      first link of the parent chain, or NoLink
-//       24     4  LastParent       last link of the chain, where links append
-//       28     2  Mover            side to move: 1 engine, 2 opponent
-//       30     2  CandidateCount   moves the node may try
-//       32     2  ThreatCount      the first ThreatCount candidates are threats
-//       34     2  BestIndex        candidate to follow next (see below)
-//       36     1  Expanded         children made so far (= edges)
+//       24     8  Key              PositionKey of the position
+//       32     4  HomeSlot         its home slot in the transposition table
+//       36     1  Mover            side to move: 1 engine, 2 opponent
 //       37     1  Queued           1 while waiting in the update queue
-//       38    58  Candidates       cells, entries 1 .. CandidateLimit (0 unused)
-//       96     8  Key              PositionKey of the position
-//      104     4  HomeSlot         PositionIndex: home slot in the table
-//      108     4  WalkEdge         next edge still to visit by the walk
-//      112    16  (spare)
+//       38    34  Candidates       cells, entries 1 .. 29, 9 bits each (below)
 //
 // BestIndex: 1 .. Expanded names an existing child (BestChild);
 // Expanded + 1 the next candidate not tried yet; 0 a node whose Mover lost
 // at its creation, or that has no candidate at all: nothing to follow.
 //
-// Candidates holds CandidateLimit (28) entries from 1, not the 50 of a
-// general candidate list: every candidate source writes at most
-// CandidateLimit entries and nothing reads past them.
+// Lists are appended at their end, found by walking them: a child list has
+// at most CandidateLimit edges and the update step walks it right after;
+// parent chains are short. The re-rooting walk needs no cursor of its own
+// in the node (transposition.h).
 //
 // NodeStamp (base count of the latest walk that reached the node) lives in
 // its own array beside the pool, so that clearing it is one small block
 // write and allocation scans it densely.
-struct alignas(64) SearchNode {
+struct alignas(8) SearchNode {
   std::uint32_t ProofNumber;
   std::uint32_t DisproofNumber;
   std::uint32_t BestChild;
-  std::uint32_t FirstEdge;
-  std::uint32_t LastEdge;
-  std::uint32_t FirstParent;
-  std::uint32_t LastParent;
-  std::uint16_t Mover;
-  std::uint16_t CandidateCount;
-  std::uint16_t ThreatCount;
-  std::uint16_t BestIndex;
   std::uint8_t Expanded;
-  std::uint8_t Queued;
-  std::uint16_t Candidates[CandidateLimit + 1];
+  std::uint8_t BestIndex;
+  std::uint8_t ThreatCount;
+  std::uint8_t CandidateCount;
+  std::uint32_t FirstEdge;
+  std::uint32_t FirstParent;
   std::uint64_t Key;
   std::uint32_t HomeSlot;
-  std::uint32_t WalkEdge;
+  std::uint8_t Mover;
+  std::uint8_t Queued;
+  PackedCells Candidates;
 };
-static_assert(sizeof(SearchNode) == 128, "a node is two cache lines");
+static_assert(sizeof(SearchNode) == 72, "a node is 72 bytes");
+static_assert(std::is_trivially_default_constructible_v<SearchNode>, "the pool is zero-filled");
+static_assert(offsetof(SearchNode, Expanded) == 12 && offsetof(SearchNode, FirstParent) == 20);
 static_assert(offsetof(SearchNode, Candidates) == 38);
-static_assert(offsetof(SearchNode, Key) == 96);
 
 extern SearchNode NodePool[NodePoolSize];
 extern std::uint16_t NodeStamp[NodePoolSize];
 
-// Edge store, three parallel arrays.
-extern std::uint32_t EdgeChild[EdgeStoreSize];  // node the edge leads to
-extern std::uint32_t EdgeNext[EdgeStoreSize];   // next edge of the parent, or NoEdge
+// Edge store. EdgeChild[e] and EdgeNext[e] read as two parallel arrays but
+// are the halves of one record, so a walk along a child list touches one
+// cache line per edge. EdgeStamp is an array of its own, scanned densely by
+// allocation and cleared in one block.
+struct EdgeRecord {
+  std::uint32_t Child;  // node the edge leads to
+  std::uint32_t Next;   // next edge of the parent, or NoEdge
+};
+extern EdgeRecord EdgeStore[EdgeStoreSize];
+
+// One field of a store of records, indexed like an array of its own.
+template <auto& Store, auto Field>
+struct FieldView {
+  std::uint32_t& operator[](std::uint32_t i) const { return Store[i].*Field; }
+};
+inline constexpr FieldView<EdgeStore, &EdgeRecord::Child> EdgeChild{};
+inline constexpr FieldView<EdgeStore, &EdgeRecord::Next> EdgeNext{};
 extern std::uint16_t EdgeStamp[EdgeStoreSize];  // base count that protects it
 extern std::uint32_t EdgeCursor;                // the edge handed out last
 
-// Parent-link store: links 0 .. ParentCount - 1 belong to the current search.
-extern std::uint32_t ParentNode[ParentLinkCapacity];
-extern std::uint32_t ParentNext[ParentLinkCapacity];  // next link, or NoLink
+// Parent-link store: links 0 .. ParentCount - 1 belong to the current
+// search. ParentNode[l] and ParentNext[l] are the halves of one record, as
+// in the edge store.
+struct LinkRecord {
+  std::uint32_t Node;  // the parent node of the link
+  std::uint32_t Next;  // next link of the same child, or NoLink
+};
+extern LinkRecord LinkStore[ParentLinkCapacity];
+inline constexpr FieldView<LinkStore, &LinkRecord::Node> ParentNode{};
+inline constexpr FieldView<LinkStore, &LinkRecord::Next> ParentNext{};
 extern std::uint32_t ParentCount;
 
 // Update queue: entries QueueHead .. QueueTail (counters; the entry of a

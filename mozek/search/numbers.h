@@ -35,11 +35,4 @@ constexpr std::uint32_t CountLimit = CountMask - 1;
 
 inline bool IsInfinite(std::uint32_t number) { return (number & InfiniteBit) != 0; }
 
-// One term of a disproof sum: the counts add (saturating), the flags join.
-inline std::uint32_t AddNumber(std::uint32_t sum, std::uint32_t term) {
-  std::uint32_t count = (sum & CountMask) + (term & CountMask);
-  if (count > CountLimit) count = CountLimit;
-  return ((sum | term) & FlagMask) | count;
-}
-
 }  // namespace tarvik

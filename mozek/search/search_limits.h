@@ -6,12 +6,9 @@
 #include <cstdint>
 
 #include "bcrt/clock.h"
+#include "mozek/search/capacity.h"  // NodeCap, the iteration cap
 
 namespace tarvik {
-
-// The node cap: the nodes a walk reached and the nodes a search makes
-// together never exceed the pool.
-constexpr std::uint32_t NodeCap = 0xFFFFF;
 
 // A budget that never runs out (some 49 days): searches that only a node
 // limit, or their own verdict, should end.

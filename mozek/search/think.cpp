@@ -1,5 +1,7 @@
 #include "mozek/search/think.h"
 
+#include <algorithm>
+
 #include "bcrt/clock.h"
 #include "mozek/candidates/candidate_list.h"
 #include "mozek/candidates/opening_moves.h"
@@ -40,7 +42,7 @@ struct FirstNumbers {
   std::uint32_t proof;
   std::uint32_t disproof;
   bool disproofIsCount;  // DisproofNumber := the node's CandidateCount
-  std::uint16_t bestIndex;
+  std::uint8_t bestIndex;
 };
 
 constexpr FirstNumbers FirstNumberTable[] = {
@@ -67,7 +69,7 @@ void FollowUnsettledChild(SearchNode& node) {
     const std::uint32_t proof = NodePool[child].ProofNumber;
     if (proof != 0 && proof < best) {
       best = proof;
-      node.BestIndex = static_cast<std::uint16_t>(i);
+      node.BestIndex = static_cast<std::uint8_t>(i);
       node.BestChild = child;
     }
   }
@@ -130,7 +132,7 @@ void RunIteration() {
   for (;;) {
     const SearchNode& node = NodePool[x];
     if (node.BestIndex == 0 || node.BestIndex > node.Expanded) break;
-    PlaceSearchStone(static_cast<std::uint8_t>(node.Mover), node.Candidates[node.BestIndex]);
+    PlaceSearchStone(node.Mover, node.Candidates[node.BestIndex]);
     LastMoveThreat[node.Mover] = node.BestIndex <= node.ThreatCount ? 1 : 0;
     x = node.BestChild;
   }
@@ -140,14 +142,15 @@ void RunIteration() {
     return;
   }
   // The new position's table slot is fetched while the edge is made.
-  PlaceSearchStone(static_cast<std::uint8_t>(parent.Mover), parent.Candidates[parent.BestIndex]);
-  __builtin_prefetch(&TransStamp[PositionIndex]);
-  __builtin_prefetch(&TransNode[PositionIndex]);
+  PlaceSearchStone(parent.Mover, parent.Candidates[parent.BestIndex]);
+  const std::uint32_t home = HomeSlotOf(PositionIndex, PositionKey);
+  __builtin_prefetch(&TransStamp[home]);
+  __builtin_prefetch(&TransNode[home]);
   StartUpdates(x);
   if (parent.Expanded == 0) PushPenalisingParents(x);
   ++parent.Expanded;
   const std::uint32_t edge = AllocateEdge(Base, x);
-  const TransPlace place = LookupPosition(PositionIndex, PositionKey, Stamp);
+  const TransPlace place = LookupPosition(home, PositionKey, Stamp);
   if (!IsNoNode(place.node)) {
     EdgeChild[edge] = place.node;
     AddParentLink(place.node, x, false);
@@ -157,7 +160,7 @@ void RunIteration() {
     EnterPosition(place, made, Stamp);
     SearchNode& child = NodePool[made];
     child.Key = PositionKey;
-    child.HomeSlot = PositionIndex;
+    child.HomeSlot = home;
     child.Mover = Opponent(static_cast<std::uint8_t>(parent.Mover));
     AddParentLink(made, x, true);
     child.Expanded = 0;
@@ -184,63 +187,82 @@ void BeginSearch() {
 
 }  // namespace
 
+// The candidate sources and the filter work on a plain list; the node keeps
+// the entries it may try, packed, or entry 1 alone when it may try none (the
+// move of a root decided by its own initialisation). With no entry at all
+// the board is full and the move is none.
 void InitialiseNode(std::uint32_t index) {
   RefreshEvaluation();
   ++SearchNodeCount;
   SearchNode& node = NodePool[index];
-  node.CandidateCount = MoveCount == 1 ? RandomReplyMove(node.Candidates)
-                                       : SelectCandidates(node.Candidates, CellScoreSum);
+  std::uint16_t list[CandidateCapacity + 1];
+  std::uint16_t count =
+      MoveCount == 1 ? RandomReplyMove(list) : SelectCandidates(list, CellScoreSum);
+  std::uint16_t threats = 0;
+  const bool listed = count > 0;
   FirstRow row;
-  if (node.CandidateCount == 0) {
-    node.CandidateCount = OpenAreaCandidates(node.Candidates);
-    node.ThreatCount = 0;
-    row = node.CandidateCount > 0 ? OpenArea : NoCandidate;
+  if (count == 0) {
+    count = OpenAreaCandidates(list);
+    row = count > 0 ? OpenArea : NoCandidate;
   } else {
     const bool engine = node.Mover == CellOwn;
     const ThreatFilterResult filtered =
-        ThreatFilter(node.Candidates, node.CandidateCount, engine ? CellScore1 : CellScore2,
+        ThreatFilter(list, count, engine ? CellScore1 : CellScore2,
                      engine ? CellScore2 : CellScore1, LastMoveThreat[node.Mover]);
-    node.CandidateCount = filtered.length;
-    node.ThreatCount = filtered.threats;
+    count = filtered.length;
+    threats = filtered.threats;
     if (filtered.outcome > 0) {
       row = MoverWins;
     } else if (filtered.outcome < 0) {
       row = MoverLoses;
     } else {
-      row = node.ThreatCount > 0 ? Threats : QuietOnly;
+      row = threats > 0 ? Threats : QuietOnly;
     }
   }
+  node.Candidates.Assign(list, count > 0 ? count : listed ? 1 : 0);
+  node.CandidateCount = static_cast<std::uint8_t>(count);
+  node.ThreatCount = static_cast<std::uint8_t>(threats);
   const FirstNumbers& first = FirstNumberTable[row];
   node.ProofNumber = first.proof;
-  node.DisproofNumber = first.disproofIsCount ? node.CandidateCount : first.disproof;
+  node.DisproofNumber = first.disproofIsCount ? count : first.disproof;
   node.BestIndex = first.bestIndex;
 }
 
+// The disproof sum gathers its counts and its flags apart, and saturates
+// once at the end: the same as saturating after every term, since no term
+// is negative.
 bool RecomputeNode(std::uint32_t index) {
   SearchNode& node = NodePool[index];
-  std::uint32_t disproof = static_cast<std::uint32_t>(node.CandidateCount - node.Expanded);
+  const std::uint32_t untried = static_cast<std::uint32_t>(node.CandidateCount - node.Expanded);
+  std::uint32_t flags = untried;
+  std::uint64_t count = untried & CountMask;
   std::uint32_t proof = 0xFFFFFFFF;
-  std::uint16_t bestIndex = node.BestIndex;
+  std::uint8_t bestIndex = node.BestIndex;
   std::uint32_t bestChild = node.BestChild;
   const std::uint32_t penalty = node.Expanded > node.ThreatCount ? QuietFlag : 0;
   unsigned i = 1;
   for (std::uint32_t e = node.FirstEdge; e != NoEdge; e = EdgeNext[e], ++i) {
     const std::uint32_t childIndex = EdgeChild[e];
     const SearchNode& child = NodePool[childIndex];
-    disproof = AddNumber(disproof, child.ProofNumber);
+    flags |= child.ProofNumber;
+    count += child.ProofNumber & CountMask;
     std::uint32_t v = child.DisproofNumber;
     if (child.Expanded == 0 && v != 0) v |= penalty;
     if (v < proof) {
       proof = v;
-      bestIndex = static_cast<std::uint16_t>(i);
+      bestIndex = static_cast<std::uint8_t>(i);
       bestChild = childIndex;
     }
   }
+  const std::uint32_t disproof =
+      i == 1 ? untried
+             : (flags & FlagMask) |
+                   static_cast<std::uint32_t>(std::min<std::uint64_t>(count, CountLimit));
   if (node.Expanded < node.CandidateCount) {
     const std::uint32_t v = node.Expanded >= node.ThreatCount ? QuietOne : 1;
     if (v < proof) {
       proof = v;
-      bestIndex = static_cast<std::uint16_t>(node.Expanded + 1);
+      bestIndex = static_cast<std::uint8_t>(node.Expanded + 1);
     }
   }
   node.BestIndex = bestIndex;

@@ -63,7 +63,9 @@ void EnterWalkedNode(std::uint32_t node, std::uint16_t stamp) {
 // chains themselves: while a node is being walked its chain holds exactly
 // one link, the one naming the node the walk came from (a second link could
 // only come from below it, and every move adds a stone, so there are no
-// cycles). A node met again is finished already; it only gains a link.
+// cycles). That link's Next, NoLink otherwise, keeps meanwhile the edge
+// where the walk goes on in the parent; it is reset on the way back. A node
+// met again is finished already; it only gains a link.
 std::uint32_t RerootSearchGraph(std::uint16_t base, std::uint16_t stamp) {
   const std::uint32_t root = RootNode;
   SearchNode& r = NodePool[root];
@@ -71,27 +73,30 @@ std::uint32_t RerootSearchGraph(std::uint16_t base, std::uint16_t stamp) {
   TransStamp[r.HomeSlot] = stamp;
   TransNode[r.HomeSlot] = root;
   std::uint32_t count = 1;
-  r.WalkEdge = r.FirstEdge;
   r.FirstParent = NoLink;
   std::uint32_t current = root;
+  std::uint32_t next = r.FirstEdge;  // the current node's next edge to visit
   for (;;) {
-    SearchNode& x = NodePool[current];
-    if (x.WalkEdge == NoEdge) {
+    if (next == NoEdge) {
       if (current == root) return count;
-      current = ParentNode[x.FirstParent];
+      const std::uint32_t link = NodePool[current].FirstParent;
+      current = ParentNode[link];
+      next = ParentNext[link];
+      ParentNext[link] = NoLink;
       continue;
     }
-    const std::uint32_t edge = x.WalkEdge;
-    x.WalkEdge = EdgeNext[edge];
+    const std::uint32_t edge = next;
+    next = EdgeNext[edge];
     EdgeStamp[edge] = base;
     const std::uint32_t child = EdgeChild[edge];
     if (NodeStamp[child] < base) {
       AddParentLink(child, current, true);
+      ParentNext[NodePool[child].FirstParent] = next;
       EnterWalkedNode(child, stamp);
       NodeStamp[child] = base;
       ++count;
-      NodePool[child].WalkEdge = NodePool[child].FirstEdge;
       current = child;
+      next = NodePool[child].FirstEdge;
     } else {
       AddParentLink(child, current, false);
     }

@@ -1,7 +1,8 @@
 // The transposition table, and the walk that carries the search graph from
 // one search to the next.
 //
-// A position's home slot is its 22-bit PositionIndex. Positions that share
+// A position's home slot comes from its hash values (HomeSlotOf): in the
+// reference build it is the 22-bit PositionIndex itself. Positions that share
 // a home slot form a chain running forward through the table; each slot's
 // stamp carries the forward distance to the next slot of its chain:
 //
@@ -32,15 +33,27 @@
 
 #include <cstdint>
 
+#include "mozek/search/capacity.h"
+
 namespace tarvik {
 
-constexpr std::uint32_t TransSlotCount = 4194305;  // home slots 0 .. 2^22 - 1, plus one
+// Home slots 0 .. TransHomeSlots - 1, plus one slot that only takes probes
+// running past the highest home slot.
+constexpr std::uint32_t TransSlotCount = TransHomeSlots + 1;
 constexpr std::uint32_t LastTransSlot = TransSlotCount - 1;
 constexpr std::uint16_t TransLinkMask = 127;
 constexpr std::uint32_t NoSlot = 0xFFFFFFFF;
 
 extern std::uint32_t TransNode[TransSlotCount];
 extern std::uint16_t TransStamp[TransSlotCount];
+
+// The home slot of a position: its 22-bit PositionIndex with the top 10 bits
+// of its PositionKey below, a 32-bit hash, scaled to the home slots. With
+// 2^22 home slots (the reference build) that is PositionIndex exactly.
+inline std::uint32_t HomeSlotOf(std::uint32_t index, std::uint64_t key) {
+  const std::uint64_t hash = (static_cast<std::uint64_t>(index) << 10) | (key >> 54);
+  return static_cast<std::uint32_t>((hash * TransHomeSlots) >> 32);
+}
 
 // Result of a lookup: the node found, or NoNode with the place of a new
 // entry: slot and distance d (the new entry goes into slot + d; d = 0 means

@@ -22,6 +22,10 @@ using test_support::MakeNode;
 using test_support::NewGame;
 using test_support::ParentsOf;
 
+// The highest node and edge indices: the cursors wrap after them.
+constexpr std::uint32_t LastNodeIndex = NodePoolSize - 1;
+constexpr std::uint32_t LastEdgeIndex = EdgeStoreSize - 1;
+
 TEST(SearchStore, FreshStartSetsUpNodeZeroAsTheRoot) {
   NewGame(15);
   PlaceStone(8, 8, CellOther);
@@ -35,7 +39,7 @@ TEST(SearchStore, FreshStartSetsUpNodeZeroAsTheRoot) {
   ClearSearchGraph();
   EXPECT_EQ(RootNode, 0u);
   EXPECT_EQ(NodeCursor, 0u);
-  EXPECT_EQ(EdgeCursor, EdgeIndexMask);
+  EXPECT_EQ(EdgeCursor, EdgeStoreSize - 1);
   const SearchNode& root = NodePool[0];
   EXPECT_EQ(root.Mover, CellOwn);
   EXPECT_EQ(root.Expanded, 0);
@@ -60,13 +64,13 @@ TEST(SearchStore, NodeAllocationSkipsProtectedNodesAndWraps) {
   const std::uint16_t base = 6;
   NodeStamp[2] = base;      // protected: stamped by this search's walk
   NodeStamp[3] = base - 1;  // free: an older stamp
-  NodeStamp[NodeIndexMask] = base;
+  NodeStamp[LastNodeIndex] = base;
   NodeStamp[0] = base;
   EXPECT_EQ(AllocateNode(base), 1u);
   EXPECT_EQ(AllocateNode(base), 3u);
   EXPECT_EQ(AllocateNode(base), 4u);
-  NodeCursor = NodeIndexMask - 2;
-  EXPECT_EQ(AllocateNode(base), NodeIndexMask - 1);
+  NodeCursor = LastNodeIndex - 2;
+  EXPECT_EQ(AllocateNode(base), LastNodeIndex - 1);
   EXPECT_EQ(AllocateNode(base), 1u) << "wraps past the protected last node and node 0";
   EXPECT_EQ(NodeStamp[1], 0) << "allocation leaves stamps alone";
 }
@@ -78,18 +82,18 @@ TEST(SearchStore, EdgeAllocationSkipsProtectedEdgesAndNeverRepeatsItself) {
   // Everything protected but a few edges; some of the free ones carry older
   // stamps. Handing them all out needs the cursor to wrap past the start.
   std::fill(EdgeStamp, EdgeStamp + EdgeStoreSize, base);
-  const std::vector<std::uint32_t> free = {3, 900, EdgeIndexMask - 1, EdgeIndexMask};
+  const std::vector<std::uint32_t> free = {3, 900, LastEdgeIndex - 1, LastEdgeIndex};
   for (std::uint32_t e : free) EdgeStamp[e] = static_cast<std::uint16_t>(e % 3);
   EdgeCursor = 1000;
   std::vector<std::uint32_t> given;
   for (std::size_t i = 0; i < free.size(); ++i) given.push_back(AllocateEdge(base, 0));
-  EXPECT_EQ(given, (std::vector<std::uint32_t>{EdgeIndexMask - 1, EdgeIndexMask, 3, 900}));
+  EXPECT_EQ(given, (std::vector<std::uint32_t>{LastEdgeIndex - 1, LastEdgeIndex, 3, 900}));
   for (std::uint32_t e : given) EXPECT_EQ(EdgeStamp[e], base) << "a new edge is protected at once";
   // The child list of node 0 holds them in order of allocation.
   std::vector<std::uint32_t> list;
   for (std::uint32_t e = NodePool[0].FirstEdge; e != NoEdge; e = EdgeNext[e]) list.push_back(e);
   EXPECT_EQ(list, given);
-  EXPECT_EQ(NodePool[0].LastEdge, 900u);
+  EXPECT_EQ(EdgeNext[900], NoEdge) << "the list ends at its last edge";
   std::fill(EdgeStamp, EdgeStamp + EdgeStoreSize, 0);
 }
 
@@ -109,7 +113,7 @@ TEST(SearchStore, ParentChainsAppendInOrder) {
   EXPECT_EQ(ParentsOf(a), std::vector<std::uint32_t>{0});
   EXPECT_EQ(ParentsOf(d), (std::vector<std::uint32_t>{a, b}));
   EXPECT_EQ(ParentNode[NodePool[d].FirstParent], a);
-  EXPECT_EQ(ParentNext[NodePool[d].LastParent], NoLink);
+  EXPECT_EQ(ParentNext[ParentNext[NodePool[d].FirstParent]], NoLink) << "the second link ends it";
   // A child that starts a new chain forgets its old links.
   AddParentLink(d, b, true);
   EXPECT_EQ(ParentsOf(d), std::vector<std::uint32_t>{b});
@@ -174,7 +178,7 @@ class FollowMoveTest : public ::testing::Test {
       MakeEdge(2, 0, children[i], cells[i], true);
     }
     NodePool[0].CandidateCount = 5;
-    NodePool[0].Candidates[5] = 999;  // a candidate not tried yet
+    NodePool[0].Candidates[5] = 200;  // a candidate not tried yet
     LastMoveThreat[CellOwn] = 7;
     LastMoveThreat[CellOther] = 7;
   }
@@ -193,7 +197,7 @@ TEST_F(FollowMoveTest, CaseTable) {
       {CellOwn, 120, 0, 1},                            // first candidate, a threat move
       {CellOwn, 121, 1, 1},                            // second: still a threat move
       {CellOwn, 122, 2, 0},                            // third, past ThreatCount 2: quiet
-      {CellOwn, 123, 3, 0},    {CellOwn, 999, -1, 7},  // a candidate never expanded
+      {CellOwn, 123, 3, 0},    {CellOwn, 200, -1, 7},  // a candidate never expanded
       {CellOwn, 50, -1, 7},                            // no candidate at all
       {CellOther, 120, -1, 7},                         // the wrong player
   };

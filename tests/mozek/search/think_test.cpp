@@ -11,6 +11,7 @@
 #include "mozek/position/keys.h"
 #include "mozek/search/node_store.h"
 #include "mozek/search/numbers.h"
+#include "mozek/search/transposition.h"
 #include "search_support.h"
 #include "support/cells.h"
 
@@ -219,13 +220,17 @@ TEST(ThinkRoot, ProvedWinIsCarriedToTheNextSearch) {
 TEST(ThinkRoot, AWinBehindAQuietForcedBlockIsRecognised) {
   const std::uint16_t base = HandBuiltGraphPosition();
   const std::uint16_t m = 13 * 17 + 3, n = 13 * 17 + 4, k = 13 * 17 + 5;
-  const std::uint32_t r = MakeNode(base, CellOwn, PositionKey, PositionIndex);
+  const std::uint32_t r =
+      MakeNode(base, CellOwn, PositionKey, HomeSlotOf(PositionIndex, PositionKey));
   ToggleStoneKeys(CellOwn, m);
-  const std::uint32_t mm = MakeNode(base, CellOther, PositionKey, PositionIndex);
+  const std::uint32_t mm =
+      MakeNode(base, CellOther, PositionKey, HomeSlotOf(PositionIndex, PositionKey));
   ToggleStoneKeys(CellOther, n);
-  const std::uint32_t nn = MakeNode(base, CellOwn, PositionKey, PositionIndex);
+  const std::uint32_t nn =
+      MakeNode(base, CellOwn, PositionKey, HomeSlotOf(PositionIndex, PositionKey));
   ToggleStoneKeys(CellOwn, k);
-  const std::uint32_t kk = MakeNode(base, CellOther, PositionKey, PositionIndex);
+  const std::uint32_t kk =
+      MakeNode(base, CellOther, PositionKey, HomeSlotOf(PositionIndex, PositionKey));
   ToggleStoneKeys(CellOwn, k);
   ToggleStoneKeys(CellOther, n);
   ToggleStoneKeys(CellOwn, m);
@@ -258,12 +263,14 @@ TEST(ThinkRoot, AWinBehindAQuietForcedBlockIsRecognised) {
 TEST(ThinkSearch, FirstChildLiftsThePenaltyAtTheParent) {
   const std::uint16_t base = HandBuiltGraphPosition();
   const std::uint16_t cell = 8 * 17 + 5;  // X then has six threat moves
-  const std::uint32_t r = MakeNode(base, CellOwn, PositionKey, PositionIndex);
+  const std::uint32_t r =
+      MakeNode(base, CellOwn, PositionKey, HomeSlotOf(PositionIndex, PositionKey));
   // X, the position after the engine's stone on cell, initialised for real.
   Board[cell] = CellOwn;
   MoveList[++MoveCount] = cell;
   ToggleStoneKeys(CellOwn, cell);
-  const std::uint32_t x = MakeNode(base, CellOther, PositionKey, PositionIndex);
+  const std::uint32_t x =
+      MakeNode(base, CellOther, PositionKey, HomeSlotOf(PositionIndex, PositionKey));
   InitialiseNode(x);
   ToggleStoneKeys(CellOwn, cell);
   Board[cell] = CellEmpty;
@@ -519,21 +526,33 @@ TEST(ThinkChecks, KeptGraphCountsOnFromTheWalk) {
   EXPECT_EQ(CheckGraph(kept, true), "");
 }
 
-TEST(ThinkLimits, KeptGraphFillingThePoolRunsNoIteration) {
-  const std::uint16_t base = HandBuiltGraphPosition();
-  // A root with two children, the second leading to a long chain: NodeCap
-  // nodes in all.
-  const std::uint32_t root = MakeNode(base, CellOwn, 1, 1);
-  const std::uint32_t a = MakeNode(base, CellOther, 2, 2), b = MakeNode(base, CellOther, 3, 3);
+// A kept graph of the given number of nodes for the position on the board:
+// a root with two children a and b, b leading to a long chain.
+struct ChainGraph {
+  std::uint32_t root, a, b;
+};
+
+ChainGraph KeptChainGraph(std::uint16_t base, std::uint32_t nodes) {
+  ChainGraph g;
+  g.root = MakeNode(base, CellOwn, PositionKey, HomeSlotOf(PositionIndex, PositionKey));
+  g.a = MakeNode(base, CellOther, 2, 2);
+  g.b = MakeNode(base, CellOther, 3, 3);
   ParentCount = 0;
-  MakeEdge(base, root, a, 13 * 17 + 2, true);
-  MakeEdge(base, root, b, 13 * 17 + 3, true);
-  std::uint32_t tail = b;
-  for (std::uint32_t i = 3; i < NodeCap; ++i) {
-    const std::uint32_t next = MakeNode(base, CellOwn, 1000 + i, i * 4);
+  MakeEdge(base, g.root, g.a, 13 * 17 + 2, true);
+  MakeEdge(base, g.root, g.b, 13 * 17 + 3, true);
+  std::uint32_t tail = g.b;
+  for (std::uint32_t i = 3; i < nodes; ++i) {
+    const std::uint32_t next =
+        MakeNode(base, CellOwn, 1000 + i, i * (TransHomeSlots / NodePoolSize));
     MakeEdge(base, tail, next, 1, true);
     tail = next;
   }
+  return g;
+}
+
+TEST(ThinkLimits, KeptGraphFillingThePoolRunsNoIteration) {
+  const std::uint16_t base = HandBuiltGraphPosition();
+  const auto [root, a, b] = KeptChainGraph(base, NodeCap);
   NodePool[root].CandidateCount = 5;
   NodePool[root].ProofNumber = 3;  // undecided
   NodePool[a].ProofNumber = 9;
@@ -544,6 +563,36 @@ TEST(ThinkLimits, KeptGraphFillingThePoolRunsNoIteration) {
   EXPECT_EQ(NodePool[root].Expanded, 2);
 }
 
+// A kept graph of exactly the reference build's cap: the reference build
+// stops before its first iteration, the tournament build searches on from
+// the root's untried candidates (the kept children look hopeless).
+TEST(ThinkLimits, TheReferenceCapStopsOnlyTheReferenceBuild) {
+  constexpr std::uint32_t ReferenceCap = (1u << 20) - 1;
+  constexpr std::uint32_t Beyond = 300;
+  const std::uint16_t base = HandBuiltGraphPosition();
+  const auto [root, a, b] = KeptChainGraph(base, ReferenceCap);
+  SearchNode& r = NodePool[root];
+  const std::uint16_t untried[] = {13 * 17 + 4, 12 * 17 + 5, 11 * 17 + 6, 4 * 17 + 12};
+  for (std::uint16_t cell : untried) r.Candidates[++r.CandidateCount] = cell;
+  r.ThreatCount = r.CandidateCount;
+  r.BestIndex = 3;
+  r.ProofNumber = 1;
+  r.DisproofNumber = 6;
+  NodePool[a].DisproofNumber = NodePool[b].DisproofNumber = QuietFlag | 1000;
+  RootNode = root;
+  SearchLimits limits;
+  limits.nodeLimit = ReferenceCap + Beyond;
+  const MovePair move = Think(limits);
+  EXPECT_TRUE(IsInsideCell(move.column, move.row));
+  if (TournamentBuild) {
+    EXPECT_EQ(SearchNodeCount, ReferenceCap + Beyond);
+    EXPECT_EQ(r.Expanded, r.CandidateCount) << "every untried root move was searched";
+  } else {
+    EXPECT_EQ(SearchNodeCount, ReferenceCap);
+    EXPECT_EQ(r.Expanded, 2);
+  }
+}
+
 // A kept graph whose edges take every parent link but one or none: the
 // search makes one more edge, or none, and never writes past the store.
 TEST(ThinkLimits, SearchEndsWhenTheParentLinksRunOut) {
@@ -551,7 +600,8 @@ TEST(ThinkLimits, SearchEndsWhenTheParentLinksRunOut) {
     const std::uint16_t base = HandBuiltGraphPosition();
     // R -> A, R -> n1; n(i) -> n(i+1) and n(i) -> n(i+2): 2m - 1 edges.
     constexpr std::uint32_t m = (ParentLinkCapacity + 1) / 2;
-    const std::uint32_t root = MakeNode(base, CellOwn, PositionKey, PositionIndex);
+    const std::uint32_t root =
+        MakeNode(base, CellOwn, PositionKey, HomeSlotOf(PositionIndex, PositionKey));
     const std::uint32_t a = MakeNode(base, CellOther, 2, 2);
     std::vector<std::uint32_t> chain(m + 1);
     for (std::uint32_t i = 1; i <= m; ++i)

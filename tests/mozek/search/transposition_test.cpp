@@ -93,7 +93,7 @@ TEST_F(TransTable, NoPlaceBeyondReachOrPastTheEndAndChainsStayWalkable) {
   EXPECT_EQ(Find(1000, 2), b);
 
   // The highest home slot's chain may use the overflow slot, and no more.
-  const std::uint32_t top = (1u << 22) - 1;
+  const std::uint32_t top = TransHomeSlots - 1;
   const std::uint32_t c = Node(3, top), d = Node(4, top), e = Node(5, top);
   EXPECT_EQ(Enter(c, top), top);
   EXPECT_EQ(Enter(d, top), LastTransSlot);
