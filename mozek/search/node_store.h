@@ -121,11 +121,10 @@ class PackedCells {
   void SetHigh(std::uint32_t high) { std::memcpy(high_, &high, sizeof high); }
   std::uint8_t low_[Entries];
   std::uint8_t high_[4];
-  std::uint8_t spare_;
 };
 static_assert(CellArraySize <= 1 << 9, "a cell index fits in 9 bits");
 static_assert(PackedCells::Entries <= 32, "the ninth bits fit in one word");
-static_assert(sizeof(PackedCells) == 34);
+static_assert(sizeof(PackedCells) == 33);
 
 // One position of the search graph, 72 bytes. The first 24 hold everything
 // the update step reads and writes: a parent reads of each child only its
@@ -146,7 +145,8 @@ static_assert(sizeof(PackedCells) == 34);
 //       32     4  HomeSlot         its home slot in the transposition table
 //       36     1  Mover            side to move: 1 engine, 2 opponent
 //       37     1  Queued           1 while waiting in the update queue
-//       38    34  Candidates       cells, entries 1 .. 29, 9 bits each (below)
+//       38    33  Candidates       cells, entries 1 .. 29, 9 bits each (below)
+//       71     1  (padding)
 //
 // BestIndex: 1 .. Expanded names an existing child (BestChild);
 // Expanded + 1 the next candidate not tried yet; 0 a node whose Mover lost

@@ -26,6 +26,31 @@ using test_support::ParentsOf;
 constexpr std::uint32_t LastNodeIndex = NodePoolSize - 1;
 constexpr std::uint32_t LastEdgeIndex = EdgeStoreSize - 1;
 
+// Every entry holds any 9-bit cell, writing one leaves its neighbours alone,
+// and a list assigned from a plain one clears the entries after it.
+TEST(PackedCells, EveryEntryHoldsANineBitCellOfItsOwn) {
+  PackedCells cells;
+  std::uint16_t list[PackedCells::Entries + 1] = {};
+  for (unsigned i = 1; i <= PackedCells::Entries; ++i) {
+    list[i] = static_cast<std::uint16_t>(i % 2 ? 511 - i : 256 + i * 7);
+  }
+  cells.Assign(list, PackedCells::Entries);
+  for (unsigned i = 1; i <= PackedCells::Entries; ++i) ASSERT_EQ(cells[i], list[i]) << i;
+  for (const std::uint16_t cell : {0, 255, 256, 483}) {
+    for (unsigned i = 1; i <= PackedCells::Entries; ++i) {
+      PackedCells changed = cells;
+      changed[i] = cell;
+      for (unsigned j = 1; j <= PackedCells::Entries; ++j) {
+        ASSERT_EQ(changed[j], j == i ? cell : list[j]) << "entry " << j << " after writing " << i;
+      }
+    }
+  }
+  cells.Assign(list, 3);
+  for (unsigned i = 1; i <= PackedCells::Entries; ++i) {
+    EXPECT_EQ(cells[i], i <= 3 ? list[i] : 0) << i;
+  }
+}
+
 TEST(SearchStore, FreshStartSetsUpNodeZeroAsTheRoot) {
   NewGame(15);
   PlaceStone(8, 8, CellOther);
