@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 
@@ -71,8 +72,12 @@ std::string WriteStandIn(const std::string& name, const std::string& fault,
   ReplaceAll(program, "@FAULT@", fault);
   ReplaceAll(program, "@STATUS@", status);
   ReplaceAll(program, "@INFO@", info);
-  const std::string awkPath = testing::TempDir() + name + ".awk";
-  const std::string scriptPath = testing::TempDir() + name + ".sh";
+  // Test processes run side by side (and two builds' tests may share the
+  // temporary folder): each process writes its own files, so that none
+  // rewrites a script another one is running.
+  const std::string stem = testing::TempDir() + name + "." + std::to_string(getpid());
+  const std::string awkPath = stem + ".awk";
+  const std::string scriptPath = stem + ".sh";
   std::ofstream(awkPath) << program;
   // mawk reads a pipe line by line only in its interactive mode.
   std::ofstream(scriptPath) << "#!/bin/sh\n"
