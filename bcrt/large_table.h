@@ -7,11 +7,15 @@
 
 // Alignment of the definition of a large table. On Linux a 2 MiB boundary
 // lets the whole table lie in huge pages; elsewhere the object format cannot
-// align that far and the tables keep their natural alignment.
+// align that far and the tables keep their natural alignment. A profiling
+// build may define it empty (-DTARVIK_LARGE_TABLE=): valgrind cannot read
+// the symbols of an executable whose segments are aligned that far.
+#if !defined(TARVIK_LARGE_TABLE)
 #if defined(__linux__)
 #define TARVIK_LARGE_TABLE alignas(2 * 1024 * 1024)
 #else
 #define TARVIK_LARGE_TABLE
+#endif
 #endif
 
 namespace tarvik {
