@@ -54,7 +54,7 @@ pbrain-tarvik-reference.exe  the same engine with a pool of 1,048,576
 Both are single 64-bit Windows executables: no DLL, no files, no settings.
 Below the smaller pool both choose exactly the same moves; the larger pool
 only lets long searches (5 s a move and more) go on instead of stopping.
-The peak is reached only by a search that fills the pool.
+The whole peak is taken at the first START: every table is set up then.
 TEXT
 
 # Only DLLs that every Windows has may be imported.
