@@ -120,6 +120,10 @@ __m128i PackCodes(const __m128i v[4]) {
   return _mm_xor_si128(_mm_packus_epi16(low, high), BiasedCode(0));
 }
 
+// ChunkCells lanes kept, then as many dropped.
+constexpr std::uint32_t KeepLanes[2 * ChunkCells] = {~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u,
+                                                     ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u};
+
 // Fills codes for the cells first to last (lanes past last count as 0);
 // gives the OR of every value in the range.
 std::uint32_t ScanCodes(Codes& codes, const std::uint32_t* values, unsigned first, unsigned last) {
@@ -134,10 +138,11 @@ std::uint32_t ScanCodes(Codes& codes, const std::uint32_t* values, unsigned firs
     }
     codes.all[c] = PackCodes(v);
   }
-  const int inRange = static_cast<int>(last - first - (total - 1) * ChunkCells) + 1;
+  // The last chunk keeps its first inRange lanes, 1 to ChunkCells.
+  const unsigned inRange = last - first - (total - 1) * ChunkCells + 1;
+  const std::uint32_t* keepMask = KeepLanes + ChunkCells - inRange;
   for (int j = 0; j < 4; ++j) {
-    const __m128i lanes = _mm_setr_epi32(4 * j, 4 * j + 1, 4 * j + 2, 4 * j + 3);
-    const __m128i keep = _mm_cmpgt_epi32(_mm_set1_epi32(inRange), lanes);
+    const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keepMask + 4 * j));
     v[j] = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * j)), keep);
     any = _mm_or_si128(any, v[j]);
   }
@@ -157,19 +162,20 @@ std::uint32_t ScanCodes(Codes& codes, const std::uint32_t* values, unsigned firs
   return static_cast<std::uint32_t>(_mm_cvtsi128_si32(any));
 }
 
+// Per byte lane, the number of the count chunks whose code is above the
+// limit (each lane counts at most MaxChunks). Out of line: inlined where the
+// counts are summed, the compiler copies the count around on every step.
+[[gnu::noinline]] __m128i CountAboveByLane(const __m128i* chunks, unsigned count, __m128i limit) {
+  __m128i counts = _mm_setzero_si128();
+  for (unsigned c = 0; c < count; ++c)
+    counts = _mm_sub_epi8(counts, _mm_cmpgt_epi8(chunks[c], limit));
+  return counts;
+}
+
 // The number of cells whose code reaches `code`, 1 to 255.
 unsigned CountReaching(const Codes& codes, int code) {
-  const __m128i limit = BiasedCode(code - 1);
-  __m128i even = _mm_setzero_si128();
-  __m128i odd = _mm_setzero_si128();
-  unsigned c = 0;
-  for (; c + 1 < codes.heldCount; c += 2) {
-    even = _mm_sub_epi8(even, _mm_cmpgt_epi8(codes.held[c], limit));
-    odd = _mm_sub_epi8(odd, _mm_cmpgt_epi8(codes.held[c + 1], limit));
-  }
-  if (c < codes.heldCount) even = _mm_sub_epi8(even, _mm_cmpgt_epi8(codes.held[c], limit));
-  // Each byte counts at most MaxChunks cells.
-  const __m128i sums = _mm_sad_epu8(_mm_add_epi8(even, odd), _mm_setzero_si128());
+  const __m128i counts = CountAboveByLane(codes.held, codes.heldCount, BiasedCode(code - 1));
+  const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
   return static_cast<unsigned>(_mm_cvtsi128_si32(sums) +
                                _mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
 }
@@ -198,8 +204,8 @@ struct Gathered {
   unsigned atCount;
 };
 
-void Gather(Gathered& out, const Codes& codes, const std::uint32_t* values, unsigned first,
-            int threshold) {
+[[gnu::noinline]] void Gather(Gathered& out, const Codes& codes, const std::uint32_t* values,
+                              unsigned first, int threshold) {
   for (unsigned i = 0; i < CandidateLimit; ++i) out.key[i] = 0;
   const __m128i limit = BiasedCode(threshold);
   const unsigned atKeep = threshold == 0 ? 0u : ~0u;
