@@ -162,9 +162,9 @@ std::uint32_t ScanCodes(Codes& codes, const std::uint32_t* values, unsigned firs
   return static_cast<std::uint32_t>(_mm_cvtsi128_si32(any));
 }
 
-// Per byte lane, the number of the count chunks whose code is above the
-// limit (each lane counts at most MaxChunks). Out of line: inlined where the
-// counts are summed, the compiler copies the count around on every step.
+// For each of the sixteen lanes, how many of the first count chunks hold a
+// code above the limit in it (at most MaxChunks). Out of line: inlined where
+// the lanes are summed, the compiler copies the counts around on every step.
 [[gnu::noinline]] __m128i CountAboveByLane(const __m128i* chunks, unsigned count, __m128i limit) {
   __m128i counts = _mm_setzero_si128();
   for (unsigned c = 0; c < count; ++c)
@@ -204,6 +204,7 @@ struct Gathered {
   unsigned atCount;
 };
 
+// Out of line, as it then keeps its loop values in registers.
 [[gnu::noinline]] void Gather(Gathered& out, const Codes& codes, const std::uint32_t* values,
                               unsigned first, int threshold) {
   for (unsigned i = 0; i < CandidateLimit; ++i) out.key[i] = 0;
