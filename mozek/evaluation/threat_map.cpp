@@ -85,15 +85,16 @@ inline std::uint8_t PairNumber(std::uint32_t code) {
 
 // Swaps the contribution of p's window at the last refresh for its window on
 // the board now (code), for both players. The old contribution comes from the
-// pair number kept for the window, so only the new window is looked up, and a
-// window whose pair is the same costs nothing more.
+// pair number kept for the window, so only the new window is looked up. A
+// window whose pair is the same adds 0 - 0; there is no branch on it, since
+// about half of the windows change their pair and such a branch would be
+// mispredicted half of the time.
 [[gnu::always_inline]] inline void UpdateCell(unsigned p, unsigned step, std::uint8_t* kept,
                                               std::uint32_t code) {
   const std::uint8_t now = PairNumber(code), was = kept[p];
-  if (now == was) return;
   kept[p] = now;
   const std::uint64_t before = PatternPairs[was], after = PatternPairs[now];
-  if (((before | after) & PairLiftMask) != 0) {
+  if (((before | after) & PairLiftMask) != 0) [[unlikely]] {
     ApplyLifts(before, p, step, false);
     ApplyLifts(after, p, step, true);
   }
@@ -181,31 +182,32 @@ void EvaluateFlagged(std::uint8_t* flags, unsigned from, unsigned to, Evaluate e
   }
 }
 
-// The window slides along the line: the code holds the last eleven cells
-// shifted in, so after shifting in the cell five steps ahead of p its centre
-// digit is p. The code starts with the border cell before the line and the
-// first five cells (the five cells before the border count as empty); the
-// cells ahead run up to the border cell after the line, and past it empty
-// cells are shifted in. The windows of the cells before `from` only slide;
-// those from `from` to `to` are updated. The pair numbers kept for the line's
-// direction are `kept`.
+// The window slides along the line from `from` to `to`: the code holds the
+// last eleven cells shifted in, so after shifting in the cell five steps
+// ahead of p its centre digit is p. The code starts with the ten cells from
+// five steps before `from` to four steps after it; of these and of the cells
+// ahead, those from the border cell before the line to the border cell after
+// it are read from the board, the others count as empty. The pair numbers
+// kept for the line's direction are `kept`.
 void SlideLine(unsigned first, unsigned last, unsigned step, std::uint8_t* kept, unsigned from,
                unsigned to) {
   ++EvaluatedLineCount;
   const std::uint8_t* const board = Board;
+  const int s = static_cast<int>(step);
+  // Cells q with q - low <= high - low (unsigned) are read from the board.
+  const int low = static_cast<int>(first) - s;
+  const unsigned extent = last - first + 2 * step;
+  static constexpr std::uint8_t empty = CellEmpty;
   std::uint32_t code = 0;
-  for (int k = -1; k <= 4; ++k) {
-    code = ShiftIn(code, board[static_cast<int>(first) + k * static_cast<int>(step)]);
+  for (int q = static_cast<int>(from) - 5 * s, k = 0; k < 10; ++k, q += s) {
+    const bool inside = static_cast<unsigned>(q - low) <= extent;
+    code = code * 4 + *(inside ? board + q : &empty);
   }
   // The cell ahead of p is on the board up to the border cell after the line
   // (p = last - 4 steps); past it empty cells are shifted in.
-  const int s = static_cast<int>(step);
   const int on_board_end = static_cast<int>(last) - 3 * s;  // first p past it
-  const int slide_end = std::min(static_cast<int>(from), on_board_end);
   const int update_end = std::min(static_cast<int>(to) + s, on_board_end);
-  int p = static_cast<int>(first);
-  for (; p < slide_end; p += s) code = ShiftIn(code, board[p + 5 * s]);
-  for (; p < static_cast<int>(from); p += s) code = ShiftIn(code, CellEmpty);
+  int p = static_cast<int>(from);
   for (; p < update_end; p += s) {
     code = ShiftIn(code, board[p + 5 * s]);
     UpdateCell(static_cast<unsigned>(p), step, kept, code);
