@@ -95,8 +95,7 @@ inline void ApplyLifts(std::uint64_t pair, unsigned p, unsigned step, bool added
 // stone is 0, so such a window reads pair 0 (an entry that is always cached)
 // instead of its own, without a branch.
 inline std::uint8_t PairNumber(std::uint32_t code) {
-  const std::uint32_t keep = (code & WindowCentreMask) == 0 ? ~0u : 0u;
-  return PatternIndex[code & keep];
+  return PatternIndex[(code & WindowCentreMask) != 0 ? 0u : code];
 }
 
 // Swaps the contribution of p's window at the last refresh for its window on
