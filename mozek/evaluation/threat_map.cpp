@@ -105,13 +105,13 @@ inline std::uint8_t PairNumber(std::uint32_t code) {
 // about half of the windows change their pair and such a branch would be
 // mispredicted half of the time. Without lift flags a pair's entries are its
 // values.
-[[gnu::always_inline]] inline void UpdateCell(unsigned p, unsigned step, std::uint8_t* kept,
+[[gnu::always_inline]] inline void UpdateCell(std::size_t p, unsigned step, std::uint8_t* kept,
                                               std::uint32_t code) {
   const std::uint8_t now = PairNumber(code), was = kept[p];
   kept[p] = now;
   const std::uint64_t before = PatternPairs[was], after = PatternPairs[now];
   if (((before | after) & PairLiftMask) != 0) [[unlikely]] {
-    SwapLiftingPair(before, after, p, step);
+    SwapLiftingPair(before, after, static_cast<unsigned>(p), step);
     return;
   }
   CellScore1[p] += static_cast<std::uint32_t>(after) - static_cast<std::uint32_t>(before);
@@ -264,20 +264,20 @@ void SlideLine(unsigned first, unsigned last, unsigned step, std::uint8_t* kept,
                unsigned to) {
   ++EvaluatedLineCount;
   const std::uint8_t* const board = Board;
-  const int s = static_cast<int>(step);
   std::uint32_t code = StartCode(board, first, step, from);
   // The cell ahead of p is on the board up to the border cell after the line
-  // (p = last - 4 steps); past it empty cells are shifted in.
-  const int on_board_end = static_cast<int>(last) - 3 * s;  // first p past it
-  const int update_end = std::min(static_cast<int>(to) + s, on_board_end);
-  int p = static_cast<int>(from);
-  for (; p < update_end; p += s) {
-    code = ShiftIn(code, board[p + 5 * s]);
-    UpdateCell(static_cast<unsigned>(p), step, kept, code);
+  // (p = last - 4 steps); past it empty cells are shifted in. The indices are
+  // machine words, so that nothing is widened in the cell loops.
+  const std::size_t s5 = 5 * step, on_board_end = last - 3 * step;  // first p past it
+  const std::size_t update_end = std::min(std::size_t{to} + step, on_board_end);
+  std::size_t p = from;
+  for (; p < update_end; p += step) {
+    code = ShiftIn(code, board[p + s5]);
+    UpdateCell(p, step, kept, code);
   }
-  for (; p <= static_cast<int>(to); p += s) {
+  for (; p <= to; p += step) {
     code = ShiftIn(code, CellEmpty);
-    UpdateCell(static_cast<unsigned>(p), step, kept, code);
+    UpdateCell(p, step, kept, code);
   }
 }
 
