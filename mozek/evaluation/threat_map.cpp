@@ -206,6 +206,38 @@ int MarkChangedLines(std::uint16_t* changed) {
   return count;
 }
 
+#if defined(__SSE2__)
+// The flags from..to as bits, bit k for the flag from + k, read in at most two
+// 16-byte blocks: from..from + 15 and, on a longer range, to - 15..to. Both
+// lie inside the flag array for the ranges a refresh reads (rows and columns
+// from 1, diagonals from 6, none past its array), which span fewer than 32.
+inline std::uint32_t FlagBits(const std::uint8_t* flags, unsigned from, unsigned to) {
+  static_assert(1 + 15 < sizeof RowDirty && 1 + 15 < sizeof ColumnDirty);
+  static_assert(6 + 15 < sizeof DiagonalDirty && 6 + 15 < sizeof AntiDiagonalDirty);
+  static_assert(2 * MaxBoardSize - 4 - 6 < 32);
+  const auto set_in = [flags](unsigned k) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + k));
+    const int clear = _mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_setzero_si128()));
+    return static_cast<std::uint32_t>(clear) ^ 0xFFFFu;
+  };
+  const unsigned span = to - from;
+  std::uint32_t bits = set_in(from);
+  if (span >= 16) bits |= set_in(to - 15) << (span - 15);
+  return bits & (0xFFFFFFFFu >> (31 - span));
+}
+
+// Re-evaluates the lines whose flags from..to are set, in increasing order,
+// and clears those flags. Most flags are clear, so only the set ones are
+// visited.
+template <typename Evaluate>
+void EvaluateFlagged(std::uint8_t* flags, unsigned from, unsigned to, Evaluate evaluate) {
+  for (std::uint32_t bits = FlagBits(flags, from, to); bits != 0; bits &= bits - 1) {
+    const unsigned k = from + static_cast<unsigned>(std::countr_zero(bits));
+    evaluate(k);
+    flags[k] = 0;
+  }
+}
+#else
 // Re-evaluates the lines whose flags from..to are set, in increasing order,
 // and clears those flags. Most flags are clear, so they are read eight at a
 // time and only the set ones are visited.
@@ -231,6 +263,7 @@ void EvaluateFlagged(std::uint8_t* flags, unsigned from, unsigned to, Evaluate e
     }
   }
 }
+#endif
 
 // The code before the window of `from` is complete: the ten cells from five
 // steps before `from` to four steps after it, with the cells before the
