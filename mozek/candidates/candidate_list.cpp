@@ -76,7 +76,7 @@ namespace {
 //   1. pack the codes of the scanned range;
 //   2. find the threshold code: the greatest code that at least
 //      CandidateLimit cells reach (0 when fewer cells are non-zero), by a
-//      bit-by-bit search that counts the cells above a trial code;
+//      bit-by-bit search that counts the cells reaching a trial code;
 //   3. gather, in index order, the cells above the threshold (fewer than
 //      CandidateLimit) and the cells at it;
 //   4. place the cells above by rank, the number of them whose key is
@@ -91,7 +91,6 @@ namespace {
 // below 2^26; anything else goes the plain way.
 constexpr int ChunkCells = 16;
 constexpr int MaxChunks = (CellArraySize + ChunkCells - 1) / ChunkCells;
-constexpr int MaxWords = (MaxChunks + 3) / 4;  // four chunks to a 64-bit mask
 constexpr std::uint32_t OutOfRange = ~((1u << 26) - 4);
 constexpr int SaturatedCode = 255;
 constexpr unsigned PlaceBits = 5;  // a place among the cells above, 0 .. 31
@@ -106,11 +105,11 @@ constexpr int CodeBias = 0x80;
 __m128i BiasedCode(int code) { return _mm_set1_epi8(static_cast<char>(code ^ CodeBias)); }
 
 // The codes of the scanned range, and a copy of the chunks that hold a
-// non-zero code (the only ones the counts need).
+// non-zero code (the only ones the counts need) with their places.
 struct Codes {
-  __m128i all[MaxWords * 4];  // chunks past the range are coded 0
+  __m128i all[MaxChunks];
   __m128i held[MaxChunks];
-  unsigned total;  // chunks in the range
+  std::uint8_t heldChunk[MaxChunks];
   unsigned heldCount;
 };
 
@@ -120,6 +119,10 @@ __m128i PackCodes(const __m128i v[4]) {
   const __m128i high = _mm_packs_epi32(_mm_srli_epi32(v[2], 2), _mm_srli_epi32(v[3], 2));
   return _mm_xor_si128(_mm_packus_epi16(low, high), BiasedCode(0));
 }
+
+// ChunkCells lanes kept, then as many dropped.
+constexpr std::uint32_t KeepLanes[2 * ChunkCells] = {~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u,
+                                                     ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u, ~0u};
 
 // Fills codes for the cells first to last (lanes past last count as 0);
 // gives the OR of every value in the range.
@@ -135,21 +138,21 @@ std::uint32_t ScanCodes(Codes& codes, const std::uint32_t* values, unsigned firs
     }
     codes.all[c] = PackCodes(v);
   }
-  const int inRange = static_cast<int>(last - first - (total - 1) * ChunkCells) + 1;
+  // The last chunk keeps its first inRange lanes, 1 to ChunkCells.
+  const unsigned inRange = last - first - (total - 1) * ChunkCells + 1;
+  const std::uint32_t* keepMask = KeepLanes + ChunkCells - inRange;
   for (int j = 0; j < 4; ++j) {
-    const __m128i lanes = _mm_setr_epi32(4 * j, 4 * j + 1, 4 * j + 2, 4 * j + 3);
-    const __m128i keep = _mm_cmpgt_epi32(_mm_set1_epi32(inRange), lanes);
+    const __m128i keep = _mm_loadu_si128(reinterpret_cast<const __m128i*>(keepMask + 4 * j));
     v[j] = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 4 * j)), keep);
     any = _mm_or_si128(any, v[j]);
   }
   codes.all[total - 1] = PackCodes(v);
-  for (unsigned c = total; c % 4 != 0; ++c) codes.all[c] = BiasedCode(0);
-  codes.total = total;
 
   // Kept apart from the packing, which would otherwise wait on the count.
   unsigned held = 0;
   for (unsigned c = 0; c < total; ++c) {
     codes.held[held] = codes.all[c];
+    codes.heldChunk[held] = static_cast<std::uint8_t>(c);
     held += _mm_movemask_epi8(_mm_cmpeq_epi8(codes.all[c], BiasedCode(0))) != 0xFFFF;
   }
   codes.heldCount = held;
@@ -159,123 +162,108 @@ std::uint32_t ScanCodes(Codes& codes, const std::uint32_t* values, unsigned firs
   return static_cast<std::uint32_t>(_mm_cvtsi128_si32(any));
 }
 
-// The number of cells whose code is above `code`.
-unsigned CountAbove(const Codes& codes, int code) {
-  const __m128i limit = BiasedCode(code);
-  __m128i even = _mm_setzero_si128();
-  __m128i odd = _mm_setzero_si128();
-  unsigned c = 0;
-  for (; c + 1 < codes.heldCount; c += 2) {
-    even = _mm_sub_epi8(even, _mm_cmpgt_epi8(codes.held[c], limit));
-    odd = _mm_sub_epi8(odd, _mm_cmpgt_epi8(codes.held[c + 1], limit));
-  }
-  if (c < codes.heldCount) even = _mm_sub_epi8(even, _mm_cmpgt_epi8(codes.held[c], limit));
-  // Each byte counts at most MaxChunks cells.
-  const __m128i sums = _mm_sad_epu8(_mm_add_epi8(even, odd), _mm_setzero_si128());
+// For each of the sixteen lanes, how many of the first count chunks hold a
+// code above the limit in it (at most MaxChunks). Out of line: inlined where
+// the lanes are summed, the compiler copies the counts around on every step.
+[[gnu::noinline]] __m128i CountAboveByLane(const __m128i* chunks, unsigned count, __m128i limit) {
+  __m128i counts = _mm_setzero_si128();
+  for (unsigned c = 0; c < count; ++c)
+    counts = _mm_sub_epi8(counts, _mm_cmpgt_epi8(chunks[c], limit));
+  return counts;
+}
+
+// The number of cells whose code reaches `code`, 1 to 255.
+unsigned CountReaching(const Codes& codes, int code) {
+  const __m128i counts = CountAboveByLane(codes.held, codes.heldCount, BiasedCode(code - 1));
+  const __m128i sums = _mm_sad_epu8(counts, _mm_setzero_si128());
   return static_cast<unsigned>(_mm_cvtsi128_si32(sums) +
                                _mm_cvtsi128_si32(_mm_srli_si128(sums, 8)));
 }
 
-// The greatest code that at least CandidateLimit cells reach, 0 if none.
-// One pass counts the cells at or above each power of two, which gives the
-// top bit; each lower bit takes a pass of its own.
+// The greatest code that at least CandidateLimit cells reach, 0 if none:
+// one count per bit, from the top.
 int ThresholdCode(const Codes& codes) {
-  __m128i atLeast[8];
-  for (int k = 0; k < 8; ++k) atLeast[k] = _mm_setzero_si128();
-  for (unsigned c = 0; c < codes.heldCount; ++c) {
-    const __m128i code = codes.held[c];
-#pragma GCC unroll 8
-    for (int k = 0; k < 8; ++k)
-      atLeast[k] = _mm_sub_epi8(atLeast[k], _mm_cmpgt_epi8(code, BiasedCode((1 << k) - 1)));
-  }
-  int top = -1;
-  for (int k = 0; k < 8; ++k) {
-    const __m128i sums = _mm_sad_epu8(atLeast[k], _mm_setzero_si128());
-    const int count = _mm_cvtsi128_si32(sums) + _mm_cvtsi128_si32(_mm_srli_si128(sums, 8));
-    top = count >= CandidateLimit ? k : top;
-  }
-  if (top < 0) return 0;
-  int threshold = 1 << top;
-  for (int bit = threshold >> 1; bit != 0; bit >>= 1) {
+  int threshold = 0;
+  for (int bit = 1 << 7; bit != 0; bit >>= 1) {
     const int trial = threshold | bit;
-    if (CountAbove(codes, trial - 1) >= CandidateLimit) threshold = trial;
+    if (CountReaching(codes, trial) >= CandidateLimit) threshold = trial;
   }
   return threshold;
 }
 
-// The cells above the threshold code and, unless it is 0, those at it, each
-// in index order.
+// The cells above the threshold code, each with its key for the ranking,
+// and, unless the threshold is 0, those at it; each in index order. The key
+// is the value over the cell's place among those above, so that ordering
+// keys greatest first orders by value and equal values by index; it fits
+// 31 bits and the unused entries are 0, below every key.
 struct Gathered {
+  alignas(16) std::uint32_t key[CandidateLimit];
   std::uint16_t above[CandidateLimit];
-  std::uint16_t at[CellArraySize];
+  std::uint16_t at[MaxChunks * ChunkCells];
   unsigned aboveCount;
   unsigned atCount;
 };
 
-void Gather(Gathered& out, const Codes& codes, unsigned first, int threshold) {
-  std::uint64_t anyMask[MaxWords];
-  std::uint64_t atMask[MaxWords];
-  const unsigned words = (codes.total + 3) / 4;
+// Out of line, as it then keeps its loop values in registers.
+[[gnu::noinline]] void Gather(Gathered& out, const Codes& codes, const std::uint32_t* values,
+                              unsigned first, int threshold) {
+  for (unsigned i = 0; i < CandidateLimit; ++i) out.key[i] = 0;
   const __m128i limit = BiasedCode(threshold);
   const unsigned atKeep = threshold == 0 ? 0u : ~0u;
-  for (unsigned w = 0; w < words; ++w) {
-    std::uint64_t any = 0;
-    std::uint64_t at = 0;
-#pragma GCC unroll 4
-    for (unsigned j = 0; j < 4; ++j) {
-      const __m128i code = codes.all[4 * w + j];
-      const unsigned above = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(code, limit)));
-      const unsigned equal =
-          static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(code, limit))) & atKeep;
-      any |= static_cast<std::uint64_t>(above | equal) << (j * ChunkCells);
-      at |= static_cast<std::uint64_t>(equal) << (j * ChunkCells);
-    }
-    anyMask[w] = any;
-    atMask[w] = at;
-  }
   unsigned aboveCount = 0;
   unsigned atCount = 0;
-  for (unsigned w = 0; w < words; ++w) {
-    for (std::uint64_t bits = anyMask[w]; bits != 0; bits &= bits - 1) {
-      const unsigned bit = static_cast<unsigned>(std::countr_zero(bits));
-      const unsigned isAt = static_cast<unsigned>(atMask[w] >> bit) & 1u;
-      const auto cell = static_cast<std::uint16_t>(first + w * 64 + bit);
-      out.above[aboveCount] = cell;
-      out.at[atCount] = cell;
-      aboveCount += isAt ^ 1u;
-      atCount += isAt;
+  for (unsigned c = 0; c < codes.heldCount; ++c) {
+    const __m128i code = codes.held[c];
+    const unsigned base = first + codes.heldChunk[c] * static_cast<unsigned>(ChunkCells);
+    auto above = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(code, limit)));
+    auto at = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(code, limit))) & atKeep;
+    for (; above != 0; above &= above - 1) {
+      const unsigned cell = base + static_cast<unsigned>(std::countr_zero(above));
+      out.key[aboveCount] = (values[cell] << PlaceBits) | ((1u << PlaceBits) - 1 - aboveCount);
+      out.above[aboveCount] = static_cast<std::uint16_t>(cell);
+      ++aboveCount;
+    }
+    for (; at != 0; at &= at - 1) {
+      out.at[atCount++] = static_cast<std::uint16_t>(base + std::countr_zero(at));
     }
   }
   out.aboveCount = aboveCount;
   out.atCount = atCount;
 }
 
-// Writes list[1 + rank] := cells[i] for the count cells (in index order),
-// the rank of a cell being the number of the cells ahead of it.
-void PlaceByRank(std::uint16_t* list, const std::uint16_t* cells, unsigned count,
-                 const std::uint32_t* values) {
-  constexpr int Vectors = CandidateLimit / 4;
-  static_assert(CandidateLimit % 4 == 0);
-  alignas(16) std::uint32_t keys[CandidateLimit] = {};  // 0 ranks below every key
-  for (unsigned i = 0; i < count; ++i) {
-    keys[i] = (values[cells[i]] << PlaceBits) | ((1u << PlaceBits) - 1 - i);
-  }
-  __m128i key[Vectors];
-  __m128i rank[Vectors];
-  for (int v = 0; v < Vectors; ++v) {
-    key[v] = _mm_load_si128(reinterpret_cast<const __m128i*>(keys) + v);
-    rank[v] = _mm_setzero_si128();
-  }
-  // Unrolled, so that keys and ranks stay in registers.
+// Gives in ranks[i], for each of the first count keys, the number of keys
+// greater than its own (entries count .. CandidateLimit - 1 go with the 0
+// keys). Kept out of line, with seven named accumulators: inlined, or with
+// an array, the compiler copies the accumulators around on every step.
+[[gnu::noinline]] void RankKeys(const std::uint32_t* keys, unsigned count, std::uint32_t* ranks) {
+  static_assert(CandidateLimit == 7 * 4);
+  const auto* key = reinterpret_cast<const __m128i*>(keys);
+  __m128i r0 = _mm_setzero_si128(), r1 = r0, r2 = r0, r3 = r0, r4 = r0, r5 = r0, r6 = r0;
   for (unsigned i = 0; i < count; ++i) {
     const __m128i other = _mm_set1_epi32(static_cast<int>(keys[i]));
-#pragma GCC unroll 8
-    for (int v = 0; v < Vectors; ++v)
-      rank[v] = _mm_sub_epi32(rank[v], _mm_cmpgt_epi32(other, key[v]));
+    r0 = _mm_sub_epi32(r0, _mm_cmplt_epi32(_mm_load_si128(key + 0), other));
+    r1 = _mm_sub_epi32(r1, _mm_cmplt_epi32(_mm_load_si128(key + 1), other));
+    r2 = _mm_sub_epi32(r2, _mm_cmplt_epi32(_mm_load_si128(key + 2), other));
+    r3 = _mm_sub_epi32(r3, _mm_cmplt_epi32(_mm_load_si128(key + 3), other));
+    r4 = _mm_sub_epi32(r4, _mm_cmplt_epi32(_mm_load_si128(key + 4), other));
+    r5 = _mm_sub_epi32(r5, _mm_cmplt_epi32(_mm_load_si128(key + 5), other));
+    r6 = _mm_sub_epi32(r6, _mm_cmplt_epi32(_mm_load_si128(key + 6), other));
   }
+  auto* out = reinterpret_cast<__m128i*>(ranks);
+  _mm_store_si128(out + 0, r0);
+  _mm_store_si128(out + 1, r1);
+  _mm_store_si128(out + 2, r2);
+  _mm_store_si128(out + 3, r3);
+  _mm_store_si128(out + 4, r4);
+  _mm_store_si128(out + 5, r5);
+  _mm_store_si128(out + 6, r6);
+}
+
+// Writes list[1 + rank] := above[i] for the cells above the threshold.
+void PlaceByRank(std::uint16_t* list, const Gathered& gathered) {
   alignas(16) std::uint32_t ranks[CandidateLimit];
-  for (int v = 0; v < Vectors; ++v) _mm_store_si128(reinterpret_cast<__m128i*>(ranks) + v, rank[v]);
-  for (unsigned i = 0; i < count; ++i) list[1 + ranks[i]] = cells[i];
+  RankKeys(gathered.key, gathered.aboveCount, ranks);
+  for (unsigned i = 0; i < gathered.aboveCount; ++i) list[1 + ranks[i]] = gathered.above[i];
 }
 
 }  // namespace
@@ -291,9 +279,9 @@ std::uint16_t SelectCandidates(std::uint16_t* list, const std::uint32_t* values)
   const int threshold = ThresholdCode(codes);
   if (threshold == SaturatedCode) return SelectCandidatesPlain(list, values);
   Gathered gathered;
-  Gather(gathered, codes, first, threshold);
+  Gather(gathered, codes, values, first, threshold);
   const unsigned above = gathered.aboveCount;
-  PlaceByRank(list, gathered.above, above, values);
+  PlaceByRank(list, gathered);
   // With a threshold above 0, at least CandidateLimit cells reach it.
   const unsigned count = threshold == 0 ? above : CandidateLimit;
   for (unsigned i = above; i < count; ++i) list[1 + i] = gathered.at[i - above];

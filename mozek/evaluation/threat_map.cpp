@@ -4,6 +4,10 @@
 #include <bit>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "dyno/pattern_classes.h"
 #include "dyno/pattern_tables.h"
 #include "mozek/position/board.h"
@@ -64,7 +68,7 @@ inline std::uint32_t ShiftIn(std::uint32_t code, std::uint8_t cell) {
 // Applies the lifts a pair asks for to the neighbours of p on the line (added
 // for the new window, withdrawn for the old one). A lift flag 1 lifts p - step,
 // a flag 2 p + step, each in the score array of the entry's player.
-[[gnu::noinline]] void ApplyLifts(std::uint64_t pair, unsigned p, unsigned step, bool added) {
+inline void ApplyLifts(std::uint64_t pair, unsigned p, unsigned step, bool added) {
   const std::uint32_t bonus = added ? LiftBonus : 0u - LiftBonus;
   std::uint32_t* const scores[2] = {CellScore1, CellScore2};
   for (int player = 0; player < 2; ++player) {
@@ -75,40 +79,74 @@ inline std::uint32_t ShiftIn(std::uint32_t code, std::uint8_t cell) {
   }
 }
 
-// The pair number of a window; every entry of a window whose centre holds a
-// stone is 0, so such a window reads pair 0 (an entry that is always cached)
-// instead of its own, without a branch.
-inline std::uint8_t PairNumber(std::uint32_t code) {
-  const std::uint32_t keep = (code & WindowCentreMask) == 0 ? ~0u : 0u;
-  return PatternIndex[code & keep];
-}
-
-// Swaps the contribution of p's window at the last refresh for its window on
-// the board now (code), for both players. The old contribution comes from the
-// pair number kept for the window, so only the new window is looked up, and a
-// window whose pair is the same costs nothing more.
-[[gnu::always_inline]] inline void UpdateCell(unsigned p, unsigned step, std::uint8_t* kept,
-                                              std::uint32_t code) {
-  const std::uint8_t now = PairNumber(code), was = kept[p];
-  if (now == was) return;
-  kept[p] = now;
-  const std::uint64_t before = PatternPairs[was], after = PatternPairs[now];
-  if (((before | after) & PairLiftMask) != 0) {
-    ApplyLifts(before, p, step, false);
-    ApplyLifts(after, p, step, true);
-  }
+// UpdateCell for pairs of which one asks for a lift: the lifts, then the
+// values without their flags. Rare, so kept out of the cell loop.
+[[gnu::noinline]] void SwapLiftingPair(std::uint64_t before, std::uint64_t after, unsigned p,
+                                       unsigned step) {
+  ApplyLifts(before, p, step, false);
+  ApplyLifts(after, p, step, true);
   const std::uint64_t added = after & PairValueMask, withdrawn = before & PairValueMask;
   CellScore1[p] += static_cast<std::uint32_t>(added) - static_cast<std::uint32_t>(withdrawn);
   CellScore2[p] +=
       static_cast<std::uint32_t>(added >> 32) - static_cast<std::uint32_t>(withdrawn >> 32);
 }
 
+// The pair number of a window; every entry of a window whose centre holds a
+// stone is 0, so such a window reads pair 0 (an entry that is always cached)
+// instead of its own, without a branch.
+inline std::uint8_t PairNumber(std::uint32_t code) {
+  return PatternIndex[(code & WindowCentreMask) != 0 ? 0u : code];
+}
+
+// Swaps the contribution of p's window at the last refresh for its window on
+// the board now (code), for both players. The old contribution comes from the
+// pair number kept for the window, so only the new window is looked up. A
+// window whose pair is the same adds x - x; there is no branch on it, since
+// about half of the windows change their pair and such a branch would be
+// mispredicted half of the time. Without lift flags a pair's entries are its
+// values.
+[[gnu::always_inline]] inline void UpdateCell(std::size_t p, unsigned step, std::uint8_t* kept,
+                                              std::uint32_t code) {
+  const std::uint8_t now = PairNumber(code), was = kept[p];
+  kept[p] = now;
+  const std::uint64_t before = PatternPairs[was], after = PatternPairs[now];
+  if (((before | after) & PairLiftMask) != 0) [[unlikely]] {
+    SwapLiftingPair(before, after, static_cast<unsigned>(p), step);
+    return;
+  }
+  CellScore1[p] += static_cast<std::uint32_t>(after) - static_cast<std::uint32_t>(before);
+  CellScore2[p] +=
+      static_cast<std::uint32_t>(after >> 32) - static_cast<std::uint32_t>(before >> 32);
+}
+
+// Row of a cell index by a multiplication: d div w = (d * Reciprocal[w]) >> 16
+// for every cell index d below CellArraySize and every board width w, since
+// Reciprocal[w] exceeds 65536 / w by less than 1 and d * (that excess) / 65536
+// stays below 1 / w.
+struct RowReciprocals {
+  std::uint32_t of[MaxBoardWidth + 1];
+  constexpr RowReciprocals() : of{} {
+    for (int w = 1; w <= MaxBoardWidth; ++w) of[w] = 65536u / static_cast<unsigned>(w) + 1u;
+  }
+};
+constexpr RowReciprocals Reciprocal;
+
+constexpr bool ReciprocalRowsExact() {
+  for (unsigned w = MinBoardWidth; w <= MaxBoardWidth; ++w) {
+    for (unsigned d = 0; d < CellArraySize; ++d) {
+      if (((d * Reciprocal.of[w]) >> 16) != d / w) return false;
+    }
+  }
+  return true;
+}
+static_assert(ReciprocalRowsExact());
+
 // Sets the flags of the four lines through a cell. Flags of diagonals too
 // short for five are set too; nothing reads them.
-void MarkLinesThrough(unsigned d) {
+inline void MarkLinesThrough(unsigned d) {
   const unsigned w = BoardWidth;
-  const unsigned y = d / w;
-  const unsigned x = d % w;
+  const unsigned y = (d * Reciprocal.of[w]) >> 16;
+  const unsigned x = d - y * w;
   RowDirty[y] = 1;
   ColumnDirty[x] = 1;
   AntiDiagonalDirty[x + y] = 1;
@@ -134,12 +172,25 @@ inline int MarkDiffering(unsigned d, std::uint64_t diff, std::uint16_t* changed,
 // Compares the board with the snapshot from w + 1 to LastCell, marks the
 // lines through every cell that differs and lists those cells, in increasing
 // order. Few cells change between two refreshes, so the cells are compared
-// eight at a time and only the differing ones are visited.
+// sixteen (or eight) at a time and only the differing ones are visited.
 int MarkChangedLines(std::uint16_t* changed) {
   static_assert(std::endian::native == std::endian::little, "byte k of a word is cell d + k");
   const unsigned end = LastCell + 1u;
   int count = 0;
   unsigned d = BoardWidth + 1u;
+#if defined(__SSE2__)
+  for (; d + 16 <= end; d += 16) {
+    const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Board + d));
+    const __m128i then = _mm_loadu_si128(reinterpret_cast<const __m128i*>(BoardSnapshot + d));
+    auto differ = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(now, then))) ^ 0xFFFFu;
+    while (differ != 0) {
+      const unsigned k = static_cast<unsigned>(std::countr_zero(differ));
+      MarkLinesThrough(d + k);
+      changed[count++] = static_cast<std::uint16_t>(d + k);
+      differ &= differ - 1;
+    }
+  }
+#endif
   for (; d + 8 <= end; d += 8) {
     std::uint64_t now, then;
     std::memcpy(&now, Board + d, sizeof now);
@@ -155,6 +206,38 @@ int MarkChangedLines(std::uint16_t* changed) {
   return count;
 }
 
+#if defined(__SSE2__)
+// The flags from..to as bits, bit k for the flag from + k, read in at most two
+// 16-byte blocks: from..from + 15 and, on a longer range, to - 15..to. Both
+// lie inside the flag array for the ranges a refresh reads (rows and columns
+// from 1, diagonals from 6, none past its array), which span fewer than 32.
+inline std::uint32_t FlagBits(const std::uint8_t* flags, unsigned from, unsigned to) {
+  static_assert(1 + 15 < sizeof RowDirty && 1 + 15 < sizeof ColumnDirty);
+  static_assert(6 + 15 < sizeof DiagonalDirty && 6 + 15 < sizeof AntiDiagonalDirty);
+  static_assert(2 * MaxBoardSize - 4 - 6 < 32);
+  const auto set_in = [flags](unsigned k) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(flags + k));
+    const int clear = _mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_setzero_si128()));
+    return static_cast<std::uint32_t>(clear) ^ 0xFFFFu;
+  };
+  const unsigned span = to - from;
+  std::uint32_t bits = set_in(from);
+  if (span >= 16) bits |= set_in(to - 15) << (span - 15);
+  return bits & (0xFFFFFFFFu >> (31 - span));
+}
+
+// Re-evaluates the lines whose flags from..to are set, in increasing order,
+// and clears those flags. Most flags are clear, so only the set ones are
+// visited.
+template <typename Evaluate>
+void EvaluateFlagged(std::uint8_t* flags, unsigned from, unsigned to, Evaluate evaluate) {
+  for (std::uint32_t bits = FlagBits(flags, from, to); bits != 0; bits &= bits - 1) {
+    const unsigned k = from + static_cast<unsigned>(std::countr_zero(bits));
+    evaluate(k);
+    flags[k] = 0;
+  }
+}
+#else
 // Re-evaluates the lines whose flags from..to are set, in increasing order,
 // and clears those flags. Most flags are clear, so they are read eight at a
 // time and only the set ones are visited.
@@ -180,39 +263,54 @@ void EvaluateFlagged(std::uint8_t* flags, unsigned from, unsigned to, Evaluate e
     }
   }
 }
+#endif
 
-// The window slides along the line: the code holds the last eleven cells
-// shifted in, so after shifting in the cell five steps ahead of p its centre
-// digit is p. The code starts with the border cell before the line and the
-// first five cells (the five cells before the border count as empty); the
-// cells ahead run up to the border cell after the line, and past it empty
-// cells are shifted in. The windows of the cells before `from` only slide;
-// those from `from` to `to` are updated. The pair numbers kept for the line's
-// direction are `kept`.
+// The code before the window of `from` is complete: the ten cells from five
+// steps before `from` to four steps after it, with the cells before the
+// border cell ahead of the line counted as empty. Every line has at least
+// five cells, so four steps after `from` is never past the border cell after
+// the line. At the first cell of the line only the six cells from the border
+// on are read; further on the cells from four steps before the line's first
+// cell on are read (all on Board) and the ones before its border are masked
+// off.
+inline std::uint32_t StartCode(const std::uint8_t* board, unsigned first, unsigned step,
+                               unsigned from) {
+  const int s = static_cast<int>(step);
+  const std::uint8_t* c = board + from;
+  const auto at = [c, s](int k) { return static_cast<std::uint32_t>(c[k * s]); };
+  const std::uint32_t tail = at(0) << 8 | at(1) << 6 | at(2) << 4 | at(3) << 2 | at(4);
+  if (from == first) return at(-1) << 10 | tail;
+  const std::uint32_t head = at(-4) << 16 | at(-3) << 14 | at(-2) << 12 | at(-1) << 10;
+  // Cells of the line before `from`: 1, 2, 3, or 4 and more.
+  const unsigned before =
+      1u + (from >= first + 2 * step) + (from >= first + 3 * step) + (from >= first + 4 * step);
+  const std::uint32_t code = at(-5) << 18 | head | tail;
+  return code & (0xFFFFFu >> (8 - 2 * before));
+}
+
+// The window slides along the line from `from` to `to`: the code holds the
+// last eleven cells shifted in, so after shifting in the cell five steps
+// ahead of p its centre digit is p. The cells ahead run up to the border
+// cell after the line, and past it empty cells are shifted in. The pair
+// numbers kept for the line's direction are `kept`.
 void SlideLine(unsigned first, unsigned last, unsigned step, std::uint8_t* kept, unsigned from,
                unsigned to) {
   ++EvaluatedLineCount;
   const std::uint8_t* const board = Board;
-  std::uint32_t code = 0;
-  for (int k = -1; k <= 4; ++k) {
-    code = ShiftIn(code, board[static_cast<int>(first) + k * static_cast<int>(step)]);
-  }
+  std::uint32_t code = StartCode(board, first, step, from);
   // The cell ahead of p is on the board up to the border cell after the line
-  // (p = last - 4 steps); past it empty cells are shifted in.
-  const int s = static_cast<int>(step);
-  const int on_board_end = static_cast<int>(last) - 3 * s;  // first p past it
-  const int slide_end = std::min(static_cast<int>(from), on_board_end);
-  const int update_end = std::min(static_cast<int>(to) + s, on_board_end);
-  int p = static_cast<int>(first);
-  for (; p < slide_end; p += s) code = ShiftIn(code, board[p + 5 * s]);
-  for (; p < static_cast<int>(from); p += s) code = ShiftIn(code, CellEmpty);
-  for (; p < update_end; p += s) {
-    code = ShiftIn(code, board[p + 5 * s]);
-    UpdateCell(static_cast<unsigned>(p), step, kept, code);
+  // (p = last - 4 steps); past it empty cells are shifted in. The indices are
+  // machine words, so that nothing is widened in the cell loops.
+  const std::size_t s5 = 5 * step, on_board_end = last - 3 * step;  // first p past it
+  const std::size_t update_end = std::min(std::size_t{to} + step, on_board_end);
+  std::size_t p = from;
+  for (; p < update_end; p += step) {
+    code = ShiftIn(code, board[p + s5]);
+    UpdateCell(p, step, kept, code);
   }
-  for (; p <= static_cast<int>(to); p += s) {
+  for (; p <= to; p += step) {
     code = ShiftIn(code, CellEmpty);
-    UpdateCell(static_cast<unsigned>(p), step, kept, code);
+    UpdateCell(p, step, kept, code);
   }
 }
 
@@ -250,11 +348,20 @@ void EvaluateDirtyLines() {
   });
 }
 
-// CellScoreSum := CellScore1 + CellScore2 from w + 1 to LastCell, four
-// entries at a time so that the compiler can use vector adds.
+// CellScoreSum := CellScore1 + CellScore2 from w + 1 to LastCell, eight
+// entries at a time in two vector adds where there are vector registers.
 void SumScores() {
   const unsigned end = LastCell + 1u;
   unsigned d = BoardWidth + 1u;
+#if defined(__SSE2__)
+  for (; d + 8 <= end; d += 8) {
+    const auto* one = reinterpret_cast<const __m128i*>(CellScore1 + d);
+    const auto* two = reinterpret_cast<const __m128i*>(CellScore2 + d);
+    auto* sum = reinterpret_cast<__m128i*>(CellScoreSum + d);
+    _mm_storeu_si128(sum, _mm_add_epi32(_mm_loadu_si128(one), _mm_loadu_si128(two)));
+    _mm_storeu_si128(sum + 1, _mm_add_epi32(_mm_loadu_si128(one + 1), _mm_loadu_si128(two + 1)));
+  }
+#endif
   for (; d + 4 <= end; d += 4) {
     CellScoreSum[d] = CellScore1[d] + CellScore2[d];
     CellScoreSum[d + 1] = CellScore1[d + 1] + CellScore2[d + 1];

@@ -235,6 +235,34 @@ const ValuePattern Patterns[] = {
      [](Values& v, std::mt19937& r) {
        FillEach(v, [&](int) { return r() % 2 == 0 ? 1020u + 4u * (r() % 100000) : 4u; });
      }},
+    {"28 to 36 values of 1020 and more (ranked as they are, or falling back)",
+     [](Values& v, std::mt19937& r) {
+       const int cells = LastCell - BoardWidth;
+       const int wanted = std::min(cells, 28 + static_cast<int>(r() % 9));
+       FillEach(v, [&](int) { return 4u * (r() % 200); });
+       for (int placed = 0; placed < wanted;) {
+         const int cell = BoardWidth + 1 + static_cast<int>(r() % cells);
+         if (v[cell] < 1020) {
+           v[cell] = 1020u + 4u * (r() % 40);
+           ++placed;
+         }
+       }
+     }},
+    {"ties at the threshold, about as many cells reaching it as are ranked",
+     [](Values& v, std::mt19937& r) {
+       const int cells = LastCell - BoardWidth;
+       const int high = static_cast<int>(r() % 28);
+       const int tied = 1 + static_cast<int>(r() % 16);
+       const std::uint32_t tie = 4u * (100 + r() % 100);
+       FillEach(v, [&](int) { return r() % 3 == 0 ? 4u * (1 + r() % 99) : 0u; });
+       for (int placed = 0; placed < std::min(cells, high + tied);) {
+         const int cell = BoardWidth + 1 + static_cast<int>(r() % cells);
+         if (v[cell] < 400) {
+           v[cell] = placed < high ? tie + 4u * (1 + r() % 50) : tie;
+           ++placed;
+         }
+       }
+     }},
     {"values not a multiple of 4, falling back",
      [](Values& v, std::mt19937& r) {
        FillEach(v, [&](int) { return r() % 4 == 0 ? static_cast<std::uint32_t>(r() % 12) : 0u; });
