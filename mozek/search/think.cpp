@@ -54,10 +54,21 @@ constexpr FirstNumbers FirstNumberTable[] = {
     /* NoCandidate */ {Infinity, Infinity, false, 0},
 };
 
-void PlaceSearchStone(std::uint8_t code, std::uint16_t cell) { PutStoneOnCell(cell, code); }
-
 // Takes the stones of the current path off, back to the root position.
 void TakeSearchStonesOff() { RemoveStonesAbove(Base); }
+
+// Puts the next stone of the path on the board, the path's stone number
+// depth (counted on from Base). The previous iteration's path stays on the
+// board: while the new path follows it, its stones are kept; where the two
+// part, the old stones above are taken off first. Board, MoveList and the
+// keys (exclusive-or sums) end the same as after a full replay.
+void PlacePathStone(unsigned depth, std::uint8_t code, std::uint16_t cell) {
+  if (depth <= MoveCount) {
+    if (MoveList[depth] == cell && Board[cell] == code) return;
+    RemoveStonesAbove(static_cast<std::uint16_t>(depth - 1));
+  }
+  PutStoneOnCell(cell, code);
+}
 
 // Where every option is infinite but the disproof sum is not, the child with
 // the smallest non-zero ProofNumber (the earliest on ties).
@@ -127,12 +138,12 @@ bool IsExpandable(const SearchNode& node) {
 
 void RunIteration() {
   ++SearchExpansions;
-  TakeSearchStonesOff();
   std::uint32_t x = RootNode;
+  unsigned depth = Base;
   for (;;) {
     const SearchNode& node = NodePool[x];
     if (node.BestIndex == 0 || node.BestIndex > node.Expanded) break;
-    PlaceSearchStone(node.Mover, node.Candidates[node.BestIndex]);
+    PlacePathStone(++depth, node.Mover, node.Candidates[node.BestIndex]);
     LastMoveThreat[node.Mover] = node.BestIndex <= node.ThreatCount ? 1 : 0;
     x = node.BestChild;
   }
@@ -142,7 +153,8 @@ void RunIteration() {
     return;
   }
   // The new position's table slot is fetched while the edge is made.
-  PlaceSearchStone(parent.Mover, parent.Candidates[parent.BestIndex]);
+  PlacePathStone(++depth, parent.Mover, parent.Candidates[parent.BestIndex]);
+  RemoveStonesAbove(static_cast<std::uint16_t>(depth));
   const std::uint32_t home = HomeSlotOf(PositionIndex, PositionKey);
   __builtin_prefetch(&TransStamp[home]);
   __builtin_prefetch(&TransNode[home]);
