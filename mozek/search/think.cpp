@@ -240,41 +240,46 @@ void InitialiseNode(std::uint32_t index) {
   node.BestIndex = first.bestIndex;
 }
 
+namespace {
+
+// The numbers of one node from its children and its next untried candidate.
 // The disproof sum gathers its counts and its flags apart, and saturates
 // once at the end: the same as saturating after every term, since no term
-// is negative.
-bool RecomputeNode(std::uint32_t index) {
-  SearchNode& node = NodePool[index];
-  const std::uint32_t untried = static_cast<std::uint32_t>(node.CandidateCount - node.Expanded);
-  std::uint32_t flags = untried;
-  std::uint64_t count = untried & CountMask;
+// is negative. The untried candidates count one each and carry no flag.
+[[gnu::always_inline]] inline bool Recompute(SearchNode& node) {
+  const unsigned expanded = node.Expanded;
+  const std::uint32_t untried = node.CandidateCount - expanded;
+  std::uint32_t flags = 0;
+  std::uint64_t count = untried;
   std::uint32_t proof = 0xFFFFFFFF;
   std::uint8_t bestIndex = node.BestIndex;
   std::uint32_t bestChild = node.BestChild;
-  const std::uint32_t penalty = node.Expanded > node.ThreatCount ? QuietFlag : 0;
-  unsigned i = 1;
-  for (std::uint32_t e = node.FirstEdge; e != NoEdge; e = EdgeNext[e], ++i) {
-    const std::uint32_t childIndex = EdgeChild[e];
+  const std::uint32_t penalty = expanded > node.ThreatCount ? QuietFlag : 0;
+  std::uint8_t i = 0;
+  for (std::uint32_t e = node.FirstEdge; e != NoEdge;) {
+    const EdgeRecord& edge = EdgeStore[e];
+    const std::uint32_t childIndex = edge.Child;
+    e = edge.Next;
+    ++i;
     const SearchNode& child = NodePool[childIndex];
-    flags |= child.ProofNumber;
-    count += child.ProofNumber & CountMask;
+    const std::uint32_t childProof = child.ProofNumber;
+    flags |= childProof;
+    count += childProof & CountMask;
     std::uint32_t v = child.DisproofNumber;
     if (child.Expanded == 0 && v != 0) v |= penalty;
     if (v < proof) {
       proof = v;
-      bestIndex = static_cast<std::uint8_t>(i);
+      bestIndex = i;
       bestChild = childIndex;
     }
   }
   const std::uint32_t disproof =
-      i == 1 ? untried
-             : (flags & FlagMask) |
-                   static_cast<std::uint32_t>(std::min<std::uint64_t>(count, CountLimit));
-  if (node.Expanded < node.CandidateCount) {
-    const std::uint32_t v = node.Expanded >= node.ThreatCount ? QuietOne : 1;
+      (flags & FlagMask) | static_cast<std::uint32_t>(std::min<std::uint64_t>(count, CountLimit));
+  if (untried != 0) {
+    const std::uint32_t v = expanded >= node.ThreatCount ? QuietOne : 1;
     if (v < proof) {
       proof = v;
-      bestIndex = static_cast<std::uint8_t>(node.Expanded + 1);
+      bestIndex = static_cast<std::uint8_t>(expanded + 1);
     }
   }
   node.BestIndex = bestIndex;
@@ -286,12 +291,18 @@ bool RecomputeNode(std::uint32_t index) {
   return changed;
 }
 
+}  // namespace
+
+bool RecomputeNode(std::uint32_t index) { return Recompute(NodePool[index]); }
+
 void RunUpdates() {
   for (std::uint32_t index = TakeNode(); !IsNoNode(index); index = TakeNode()) {
-    if (!RecomputeNode(index)) continue;
-    for (std::uint32_t link = NodePool[index].FirstParent; link != NoLink;
-         link = ParentNext[link]) {
-      PushNode(ParentNode[link]);
+    SearchNode& node = NodePool[index];
+    if (!Recompute(node)) continue;
+    for (std::uint32_t link = node.FirstParent; link != NoLink;) {
+      const LinkRecord& record = LinkStore[link];
+      link = record.Next;
+      PushNode(record.Node);
     }
   }
 }
