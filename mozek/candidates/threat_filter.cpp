@@ -62,14 +62,14 @@ void Mark(std::uint16_t cell) { MarkStamp[cell] = CallStamp; }
 bool IsMarked(std::uint16_t cell) { return MarkStamp[cell] == CallStamp; }
 
 // The list's entries with both values of each, in list order (index i is
-// list entry i + 1), read once; the verdict prunes them in place, and the
-// list is written back from them at the end.
+// list entry i + 1), read once. The pruned list is a mask over them (bit i
+// for index i), in index order; a block that the pruning appends after the
+// kept entries is copied to index length.
 struct Entries {
   unsigned length = 0;
   std::uint16_t cell[CandidateLimit + 1];
   std::uint32_t mine[CandidateLimit + 1];
   std::uint32_t theirs[CandidateLimit + 1];
-  bool rewritten = false;  // the verdict changed the list
 };
 
 // The maxima of the list as it came in. The cells that hold them, and the
@@ -97,6 +97,12 @@ Survey ReadEntries(unsigned length, const std::uint16_t* list, const std::uint32
   return survey;
 }
 
+std::uint32_t Bit(unsigned i) { return 1u << i; }
+
+std::uint32_t AllEntries(unsigned length) {
+  return static_cast<std::uint32_t>((std::uint64_t{1} << length) - 1);
+}
+
 // The first entry that holds a value: for a maximum above 0, the first
 // entry that takes it over with a strictly greater value.
 unsigned FirstWith(const std::uint32_t* values, std::uint32_t value) {
@@ -105,47 +111,33 @@ unsigned FirstWith(const std::uint32_t* values, std::uint32_t value) {
   return i;
 }
 
-// The opponent's fives and its pressure: 2 per open four, 1 per edge four.
+// The opponent's fives, and its pressure: 2 per open four, 1 per edge four
+// (a five counts in neither).
 struct Fours {
   unsigned fives = 0;
   unsigned pressure = 0;
 };
 
 Fours CountFours(const Entries& entries) {
-  Fours fours;
+  unsigned fives = 0, open = 0, edge = 0;  // values of at least Five, OpenFour, EdgeFour
   for (unsigned i = 0; i < entries.length; ++i) {
     const std::uint32_t theirs = entries.theirs[i];
-    const bool openFour = theirs >= OpenFour && theirs < Five;
-    const bool edgeFour = theirs >= EdgeFour && theirs < OpenFour;
-    fours.fives += theirs >= Five;
-    fours.pressure += 2u * openFour + edgeFour;
+    fives += theirs >= Five;
+    open += theirs >= OpenFour;
+    edge += theirs >= EdgeFour;
   }
-  return fours;
+  return {fives, open + edge - 2 * fives};
 }
 
-// The entries become entry i alone.
-void KeepOnly(Entries& entries, unsigned i) {
-  entries.cell[0] = entries.cell[i];
-  entries.mine[0] = entries.mine[i];
-  entries.theirs[0] = entries.theirs[i];
-  entries.rewritten = entries.rewritten || entries.length != 1;
-  entries.length = 1;
-}
-
-// Keeps, in order, the entries with own(c) >= ownAtLeast or other(c) >=
-// otherAtLeast.
-void KeepEntries(Entries& entries, std::uint32_t ownAtLeast, std::uint32_t otherAtLeast) {
-  unsigned kept = 0;
+// The entries with own(c) >= ownAtLeast or other(c) >= otherAtLeast.
+std::uint32_t EntriesWith(const Entries& entries, std::uint32_t ownAtLeast,
+                          std::uint32_t otherAtLeast) {
+  std::uint32_t kept = 0;
   for (unsigned i = 0; i < entries.length; ++i) {
-    if (entries.mine[i] >= ownAtLeast || entries.theirs[i] >= otherAtLeast) {
-      entries.cell[kept] = entries.cell[i];
-      entries.mine[kept] = entries.mine[i];
-      entries.theirs[kept] = entries.theirs[i];
-      ++kept;
-    }
+    const bool keep = (entries.mine[i] >= ownAtLeast) | (entries.theirs[i] >= otherAtLeast);
+    kept |= static_cast<std::uint32_t>(keep) << i;
   }
-  entries.rewritten = entries.rewritten || kept != entries.length;
-  entries.length = kept;
+  return kept;
 }
 
 // An other-value bound no cell reaches (cell values stay below 10,000,000).
@@ -153,21 +145,23 @@ constexpr std::uint32_t NoOtherBound = 0xFFFFFFFFu;
 
 // The fours of the side to move, then the block at entry i unless it was
 // kept among them.
-void KeepFoursThenBlock(Entries& entries, unsigned i) {
-  const std::uint16_t cell = entries.cell[i];
-  const std::uint32_t mine = entries.mine[i];
-  const std::uint32_t theirs = entries.theirs[i];
-  KeepEntries(entries, Four, NoOtherBound);
-  if (mine >= Four) return;
-  entries.cell[entries.length] = cell;
-  entries.mine[entries.length] = mine;
-  entries.theirs[entries.length] = theirs;
-  ++entries.length;
-  entries.rewritten = true;
+std::uint32_t FoursThenBlock(Entries& entries, unsigned i) {
+  const std::uint32_t fours = EntriesWith(entries, Four, NoOtherBound);
+  if (entries.mine[i] >= Four) return fours;
+  const unsigned end = entries.length;
+  entries.cell[end] = entries.cell[i];
+  entries.mine[end] = entries.mine[i];
+  entries.theirs[end] = entries.theirs[i];
+  return fours | Bit(end);
 }
 
-// The verdict, by the first of these that holds, in this order; gives the
-// outcome and leaves the pruned list in the entries.
+// What the verdict makes of the list: the entries it keeps and the outcome.
+struct Pruning {
+  std::uint32_t kept;
+  std::int16_t outcome = OutcomeUndecided;
+};
+
+// The verdict, by the first of these that holds, in this order.
 // - The side to move completes five: it plays that cell and wins.
 // - The opponent completes five: with two such cells the side to move
 //   loses; with one, it must block there, and it cannot hold when the
@@ -183,47 +177,37 @@ void KeepFoursThenBlock(Entries& entries, unsigned i) {
 //   otherwise fours of the side to move and the opponent's edge fours.
 // - The opponent has two fours at a cell: the fours of either side.
 // - Otherwise the list stays as it is.
-std::int16_t Verdict(Entries& entries, std::uint16_t* list, const Survey& survey) {
+Pruning Verdict(Entries& entries, std::uint16_t* list, const Survey& survey) {
   if (survey.ownMax >= Five) {
-    KeepOnly(entries, FirstWith(entries.mine, survey.ownMax));
-    return OutcomeFiveNow;
+    return {Bit(FirstWith(entries.mine, survey.ownMax)), OutcomeFiveNow};
   }
   if (survey.otherMax >= Five) {
     const Fours fours = CountFours(entries);
+    if (fours.fives >= 2) return {0, OutcomeTwoFives};
     const unsigned block = FirstWith(entries.theirs, survey.otherMax);
-    if (fours.fives >= 2) {
-      entries.length = 0;
-      return OutcomeTwoFives;
-    }
     if (fours.pressure >= 4 && (survey.otherMax & FiveBackingBits) == 0 &&
         entries.mine[block] < Four) {
-      entries.length = 0;
-      return OutcomeCannotHold;
+      return {0, OutcomeCannotHold};
     }
-    KeepOnly(entries, block);
-    return OutcomeUndecided;
+    return {Bit(block)};
   }
   if (survey.ownMax >= TwoFours) {
-    KeepOnly(entries, FirstWith(entries.mine, survey.ownMax));
-    return OutcomeDoubleFour;
+    return {Bit(FirstWith(entries.mine, survey.ownMax)), OutcomeDoubleFour};
   }
   if (survey.otherMax >= TwoEdgeFours) {
-    KeepFoursThenBlock(entries, FirstWith(entries.theirs, survey.otherMax));
-    return OutcomeUndecided;
+    return {FoursThenBlock(entries, FirstWith(entries.theirs, survey.otherMax))};
   }
   if (survey.otherMax >= OpenFour) {
     if (CountFours(entries).pressure >= 8) {
-      const std::uint16_t block = entries.cell[FirstWith(entries.theirs, survey.otherMax)];
-      KeepEntries(entries, Four, NoOtherBound);
-      if (entries.length > 0) return OutcomeUndecided;
-      list[1] = block;
-      return OutcomeCannotHold;
+      const std::uint32_t fours = EntriesWith(entries, Four, NoOtherBound);
+      if (fours != 0) return {fours};
+      list[1] = entries.cell[FirstWith(entries.theirs, survey.otherMax)];
+      return {0, OutcomeCannotHold};
     }
-    KeepEntries(entries, Four, EdgeFour);
-    return OutcomeUndecided;
+    return {EntriesWith(entries, Four, EdgeFour)};
   }
-  if (survey.otherMax >= TwoFours) KeepEntries(entries, Four, Four);
-  return OutcomeUndecided;
+  if (survey.otherMax >= TwoFours) return {EntriesWith(entries, Four, Four)};
+  return {AllEntries(entries.length)};
 }
 
 // The cells at steps -3 .. +3 (bit j + 3 for step j) that the line check
@@ -288,22 +272,23 @@ void LineCheck(std::uint16_t c, const std::uint32_t* own) {
   }
 }
 
-// Bit i set for each entry i of the pruned list that is a threat move: a
-// cell worth at least an open three and an open two (a lone four or edge
-// four is not); after a threat move of its own, the defences that keep a
-// threat going: an open three (or, with a four and three somewhere in the
-// list, any block) against a five, and an open three on a cell of the
-// opponent's edge four; and the cells the line check marks. The maxima are
-// those of the list as it came in. Every marked cell is also marked in the
-// stamps, as are the line check's cells off the list.
-std::uint32_t MarkThreats(const Entries& entries, const std::uint32_t* own, const Survey& survey,
-                          std::uint8_t threatFlag) {
+// The kept entries that are threat moves: a cell worth at least an open
+// three and an open two (a lone four or edge four is not); after a threat
+// move of its own, the defences that keep a threat going: an open three
+// (or, with a four and three somewhere in the list, any block) against a
+// five, and an open three on a cell of the opponent's edge four; and the
+// cells the line check marks. The maxima are those of the list as it came
+// in. Every marked cell is also marked in the stamps, as are the line
+// check's cells off the list.
+std::uint32_t MarkThreats(const Entries& entries, std::uint32_t kept, const std::uint32_t* own,
+                          const Survey& survey, std::uint8_t threatFlag) {
   const bool answersFive = threatFlag != 0 && survey.otherMax >= Five;
   const bool anyBlock = answersFive && survey.ownMax >= FourAndOpenThree;
   const bool lineChecks = survey.otherMax < OpenFour;
   std::uint32_t marks = 0;
   bool lineChecked = false;
-  for (unsigned i = 0; i < entries.length; ++i) {
+  for (std::uint32_t k = kept; k != 0; k &= k - 1) {
+    const unsigned i = static_cast<unsigned>(std::countr_zero(k));
     const std::uint32_t mine = entries.mine[i];
     const bool keepsGoing =
         mine >= OpenThree && (answersFive || (threatFlag != 0 && entries.theirs[i] >= EdgeFour));
@@ -316,22 +301,20 @@ std::uint32_t MarkThreats(const Entries& entries, const std::uint32_t* own, cons
   }
   for (std::uint32_t m = marks; m != 0; m &= m - 1) Mark(entries.cell[std::countr_zero(m)]);
   if (lineChecked) {
-    for (unsigned i = 0; i < entries.length; ++i) {
-      if (IsMarked(entries.cell[i])) marks |= 1u << i;
+    for (std::uint32_t k = kept & ~marks; k != 0; k &= k - 1) {
+      const unsigned i = static_cast<unsigned>(std::countr_zero(k));
+      if (IsMarked(entries.cell[i])) marks |= Bit(i);
     }
   }
   return marks;
 }
 
-// Writes the pruned list back, the marked entries first, each group in its
-// present order.
-void ThreatsFirst(const Entries& entries, std::uint32_t marks, std::uint16_t* list) {
-  const std::uint32_t all = static_cast<std::uint32_t>((std::uint64_t{1} << entries.length) - 1);
-  unsigned k = 0;
-  for (std::uint32_t m = marks; m != 0; m &= m - 1) list[++k] = entries.cell[std::countr_zero(m)];
-  for (std::uint32_t m = all & ~marks; m != 0; m &= m - 1) {
-    list[++k] = entries.cell[std::countr_zero(m)];
-  }
+// Writes the entries of a mask to the list from entry `at` on, in index
+// order; gives the entry after the last written.
+unsigned WriteEntries(const Entries& entries, std::uint32_t mask, std::uint16_t* list,
+                      unsigned at) {
+  for (; mask != 0; mask &= mask - 1) list[at++] = entries.cell[std::countr_zero(mask)];
+  return at;
 }
 
 }  // namespace
@@ -341,12 +324,15 @@ ThreatFilterResult ThreatFilter(std::uint16_t* list, std::uint16_t length, const
   NewMarks();
   Entries entries;
   const Survey survey = ReadEntries(length, list, own, other, entries);
-  const std::int16_t outcome = Verdict(entries, list, survey);
-  const std::uint32_t marks = MarkThreats(entries, own, survey, threatFlag);
-  // An unpruned list whose threat moves stand first already stays as it is.
-  if (entries.rewritten || (marks & (marks + 1)) != 0) ThreatsFirst(entries, marks, list);
-  return {static_cast<std::uint16_t>(entries.length),
-          static_cast<std::uint16_t>(std::popcount(marks)), outcome};
+  const Pruning pruning = Verdict(entries, list, survey);
+  const std::uint32_t marks = MarkThreats(entries, pruning.kept, own, survey, threatFlag);
+  // The pruned list, its threat moves first, each group in its present
+  // order; a whole list whose threat moves stand first already stays.
+  if (pruning.kept != AllEntries(length) || (marks & (marks + 1)) != 0) {
+    WriteEntries(entries, pruning.kept & ~marks, list, WriteEntries(entries, marks, list, 1));
+  }
+  return {static_cast<std::uint16_t>(std::popcount(pruning.kept)),
+          static_cast<std::uint16_t>(std::popcount(marks)), pruning.outcome};
 }
 
 bool ThreatMarked(std::uint16_t cell) { return CallStamp != 0 && IsMarked(cell); }

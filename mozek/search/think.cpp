@@ -57,17 +57,22 @@ constexpr FirstNumbers FirstNumberTable[] = {
 // Takes the stones of the current path off, back to the root position.
 void TakeSearchStonesOff() { RemoveStonesAbove(Base); }
 
+// Where the new path parts from the previous one: the old stones from this
+// depth on come off, and the new path's stone goes on.
+[[gnu::noinline]] void ReplacePathStone(unsigned depth, std::uint8_t code, std::uint16_t cell) {
+  if (depth <= MoveCount) RemoveStonesAbove(static_cast<std::uint16_t>(depth - 1));
+  PutStoneOnCell(cell, code);
+}
+
 // Puts the next stone of the path on the board, the path's stone number
 // depth (counted on from Base). The previous iteration's path stays on the
 // board: while the new path follows it, its stones are kept; where the two
 // part, the old stones above are taken off first. Board, MoveList and the
 // keys (exclusive-or sums) end the same as after a full replay.
-void PlacePathStone(unsigned depth, std::uint8_t code, std::uint16_t cell) {
-  if (depth <= MoveCount) {
-    if (MoveList[depth] == cell && Board[cell] == code) return;
-    RemoveStonesAbove(static_cast<std::uint16_t>(depth - 1));
-  }
-  PutStoneOnCell(cell, code);
+[[gnu::always_inline]] inline void PlacePathStone(unsigned depth, std::uint8_t code,
+                                                  std::uint16_t cell) {
+  if (depth <= MoveCount && MoveList[depth] == cell && Board[cell] == code) return;
+  ReplacePathStone(depth, code, cell);
 }
 
 // Where every option is infinite but the disproof sum is not, the child with
@@ -142,7 +147,7 @@ void RunIteration() {
   unsigned depth = Base;
   for (;;) {
     const SearchNode& node = NodePool[x];
-    if (node.BestIndex == 0 || node.BestIndex > node.Expanded) break;
+    if (node.BestIndex - 1u >= node.Expanded) break;  // 0, or no child to follow
     PlacePathStone(++depth, node.Mover, node.Candidates[node.BestIndex]);
     LastMoveThreat[node.Mover] = node.BestIndex <= node.ThreatCount ? 1 : 0;
     x = node.BestChild;
