@@ -122,9 +122,10 @@ Fours CountFours(const Entries& entries) {
   unsigned fives = 0, open = 0, edge = 0;  // values of at least Five, OpenFour, EdgeFour
   for (unsigned i = 0; i < entries.length; ++i) {
     const std::uint32_t theirs = entries.theirs[i];
+    if (theirs < EdgeFour) continue;  // most entries
     fives += theirs >= Five;
     open += theirs >= OpenFour;
-    edge += theirs >= EdgeFour;
+    ++edge;
   }
   return {fives, open + edge - 2 * fives};
 }
@@ -134,8 +135,7 @@ std::uint32_t EntriesWith(const Entries& entries, std::uint32_t ownAtLeast,
                           std::uint32_t otherAtLeast) {
   std::uint32_t kept = 0;
   for (unsigned i = 0; i < entries.length; ++i) {
-    const bool keep = (entries.mine[i] >= ownAtLeast) | (entries.theirs[i] >= otherAtLeast);
-    kept |= static_cast<std::uint32_t>(keep) << i;
+    if (entries.mine[i] >= ownAtLeast || entries.theirs[i] >= otherAtLeast) kept |= Bit(i);
   }
   return kept;
 }
@@ -328,11 +328,13 @@ ThreatFilterResult ThreatFilter(std::uint16_t* list, std::uint16_t length, const
   const std::uint32_t marks = MarkThreats(entries, pruning.kept, own, survey, threatFlag);
   // The pruned list, its threat moves first, each group in its present
   // order; a whole list whose threat moves stand first already stays.
-  if (pruning.kept != AllEntries(length) || (marks & (marks + 1)) != 0) {
-    WriteEntries(entries, pruning.kept & ~marks, list, WriteEntries(entries, marks, list, 1));
+  if (pruning.kept == AllEntries(length) && (marks & (marks + 1)) == 0) {
+    return {length, static_cast<std::uint16_t>(std::countr_zero(~marks)), pruning.outcome};
   }
-  return {static_cast<std::uint16_t>(std::popcount(pruning.kept)),
-          static_cast<std::uint16_t>(std::popcount(marks)), pruning.outcome};
+  const unsigned threatsEnd = WriteEntries(entries, marks, list, 1);
+  const unsigned end = WriteEntries(entries, pruning.kept & ~marks, list, threatsEnd);
+  return {static_cast<std::uint16_t>(end - 1), static_cast<std::uint16_t>(threatsEnd - 1),
+          pruning.outcome};
 }
 
 bool ThreatMarked(std::uint16_t cell) { return CallStamp != 0 && IsMarked(cell); }
