@@ -57,23 +57,40 @@ constexpr FirstNumbers FirstNumberTable[] = {
 // Takes the stones of the current path off, back to the root position.
 void TakeSearchStonesOff() { RemoveStonesAbove(Base); }
 
-// Where the new path parts from the previous one: the old stones from this
-// depth on come off, and the new path's stone goes on.
-[[gnu::noinline]] void ReplacePathStone(unsigned depth, std::uint8_t code, std::uint16_t cell) {
-  if (depth <= MoveCount) RemoveStonesAbove(static_cast<std::uint16_t>(depth - 1));
-  PutStoneOnCell(cell, code);
+[[gnu::noinline]] void TakeStonesAbove(unsigned count) {
+  RemoveStonesAbove(static_cast<std::uint16_t>(count));
 }
 
-// Puts the next stone of the path on the board, the path's stone number
-// depth (counted on from Base). The previous iteration's path stays on the
-// board: while the new path follows it, its stones are kept; where the two
-// part, the old stones above are taken off first. Board, MoveList and the
-// keys (exclusive-or sums) end the same as after a full replay.
-[[gnu::always_inline]] inline void PlacePathStone(unsigned depth, std::uint8_t code,
-                                                  std::uint16_t cell) {
-  if (depth <= MoveCount && MoveList[depth] == cell && Board[cell] == code) return;
-  ReplacePathStone(depth, code, cell);
-}
+// The stones of the path, put on one by one as the descent goes. The
+// previous iteration's path is still on the board: while the new path
+// follows it, its stones are kept; where the two part, the old stones above
+// come off and the rest of the new path goes on. Board, MoveList and the
+// keys (exclusive-or sums) end as after a full replay. A kept stone has the
+// right code: movers alternate along every path, so equal cells at equal
+// depths are equal stones.
+class PathStones {
+ public:
+  PathStones() : depth_(Base), oldEnd_(MoveCount) {}
+
+  void Place(std::uint8_t code, std::uint16_t cell) {
+    ++depth_;
+    if (depth_ <= oldEnd_) {
+      if (MoveList[depth_] == cell) return;
+      TakeStonesAbove(depth_ - 1);
+      oldEnd_ = 0;
+    }
+    PutStoneOnCell(cell, code);
+  }
+
+  // Takes off the old path's stones beyond the end of the new one.
+  void End() const {
+    if (depth_ < oldEnd_) TakeStonesAbove(depth_);
+  }
+
+ private:
+  unsigned depth_;   // stones on the board that belong to the new path
+  unsigned oldEnd_;  // end of the old path while the new one follows it, else 0
+};
 
 // Where every option is infinite but the disproof sum is not, the child with
 // the smallest non-zero ProofNumber (the earliest on ties).
@@ -144,13 +161,17 @@ bool IsExpandable(const SearchNode& node) {
 void RunIteration() {
   ++SearchExpansions;
   std::uint32_t x = RootNode;
-  unsigned depth = Base;
+  PathStones path;
   for (;;) {
     const SearchNode& node = NodePool[x];
-    if (node.BestIndex - 1u >= node.Expanded) break;  // 0, or no child to follow
-    PlacePathStone(++depth, node.Mover, node.Candidates[node.BestIndex]);
-    LastMoveThreat[node.Mover] = node.BestIndex <= node.ThreatCount ? 1 : 0;
-    x = node.BestChild;
+    const unsigned best = node.BestIndex;
+    if (best - 1u >= node.Expanded) break;  // 0, or no child to follow
+    const std::uint8_t mover = node.Mover;
+    const std::uint16_t cell = node.Candidates[best];
+    const std::uint32_t next = node.BestChild;
+    LastMoveThreat[mover] = best <= node.ThreatCount ? 1 : 0;
+    path.Place(mover, cell);
+    x = next;
   }
   SearchNode& parent = NodePool[x];
   if (!IsExpandable(parent)) {
@@ -158,8 +179,8 @@ void RunIteration() {
     return;
   }
   // The new position's table slot is fetched while the edge is made.
-  PlacePathStone(++depth, parent.Mover, parent.Candidates[parent.BestIndex]);
-  RemoveStonesAbove(static_cast<std::uint16_t>(depth));
+  path.Place(parent.Mover, parent.Candidates[parent.BestIndex]);
+  path.End();
   const std::uint32_t home = HomeSlotOf(PositionIndex, PositionKey);
   __builtin_prefetch(&TransStamp[home]);
   __builtin_prefetch(&TransNode[home]);
