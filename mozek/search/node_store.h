@@ -87,12 +87,13 @@ class PackedCells {
   }
   // Entries 1 .. count from a plain list (entries from 1); later entries 0.
   void Assign(const std::uint16_t* list, unsigned count) {
+    std::memset(low_, 0, sizeof low_);
     std::uint32_t high = 0;
     for (unsigned i = 0; i < count; ++i) {
-      low_[i] = static_cast<std::uint8_t>(list[i + 1]);
-      high |= ((list[i + 1] >> 8) & 1u) << i;
+      const unsigned cell = list[i + 1];
+      low_[i] = static_cast<std::uint8_t>(cell);
+      high |= (cell >> 8) << i;  // a cell index has 9 bits
     }
-    for (unsigned i = count; i < Entries; ++i) low_[i] = 0;
     SetHigh(high);
   }
 
