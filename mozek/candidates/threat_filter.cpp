@@ -243,6 +243,20 @@ std::uint32_t WindowCell(int index) {
   return Board[index];
 }
 
+// The window code of cell c along step. The indices (at most five steps of
+// at most 23 from a cell below 461) never leave signed 16-bit range; a
+// window wholly inside the board storage is read without the bounds check.
+std::uint32_t WindowCode(std::uint16_t c, int step) {
+  const int first = c - 5 * step;
+  std::uint32_t code = 0;
+  if (first >= BoardLowIndex && c + 5 * step <= BoardHighIndex) {
+    for (int k = 0; k <= 10; ++k) code = code * 4 + Board[first + k * step];
+  } else {
+    for (int k = 0; k <= 10; ++k) code = code * 4 + WindowCell(first + k * step);
+  }
+  return code;
+}
+
 // The line check, for a cell c with a four and an open two but no open
 // three: marks the cells that would turn the open two through c into a
 // three, for the player to move by the board (the one who did not place the
@@ -252,11 +266,7 @@ void LineCheck(std::uint16_t c, const std::uint32_t* own) {
   const int player = playerOne ? CellOwn : CellOther;
   for (int d = 0; d < 4; ++d) {
     const std::int16_t step = static_cast<std::int16_t>(DirectionStep[d]);
-    std::uint32_t code = 0;
-    for (int k = -5; k <= 5; ++k) {
-      const std::int16_t index = static_cast<std::int16_t>(c + k * step);
-      code = code * 4 + WindowCell(index);
-    }
+    const std::uint32_t code = WindowCode(c, step);
     if (PatternEntry(code, player) != OpenTwo) continue;
     std::uint32_t shape = code & MiddleCellsMask;
     if (!playerOne) shape >>= 1;
