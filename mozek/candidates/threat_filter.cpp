@@ -1,6 +1,7 @@
 #include "mozek/candidates/threat_filter.h"
 
 #include <algorithm>
+#include <bit>
 #include <iterator>
 
 #include "dyno/pattern_classes.h"
@@ -60,51 +61,81 @@ void Mark(std::uint16_t cell) { MarkStamp[cell] = CallStamp; }
 
 bool IsMarked(std::uint16_t cell) { return MarkStamp[cell] == CallStamp; }
 
-// What the survey of the list finds.
+// The list's entries with both values of each, in list order (index i is
+// list entry i + 1), read once. The pruned list is a mask over them (bit i
+// for index i), in index order; a block that the pruning appends after the
+// kept entries is copied to index length.
+struct Entries {
+  unsigned length = 0;
+  std::uint16_t cell[CandidateLimit + 1];
+  std::uint32_t mine[CandidateLimit + 1];
+  std::uint32_t theirs[CandidateLimit + 1];
+};
+
+// The maxima of the list as it came in. The cells that hold them, and the
+// opponent's fives and fours, are looked up only by the rules that need
+// them.
 struct Survey {
   std::uint32_t ownMax = 0;
   std::uint32_t otherMax = 0;
-  std::uint16_t ownCell = 0;
-  std::uint16_t otherCell = 0;
-  unsigned fives = 0;
-  unsigned pressure = 0;  // 2 per open four, 1 per edge four of the opponent
 };
 
-Survey SurveyList(unsigned length, const std::uint16_t* list, const std::uint32_t* own,
-                  const std::uint32_t* other) {
+Survey ReadEntries(unsigned length, const std::uint16_t* list, const std::uint32_t* own,
+                   const std::uint32_t* other, Entries& entries) {
   Survey survey;
-  for (unsigned i = 1; i <= length; ++i) {
-    const std::uint16_t cell = list[i];
+  entries.length = length;
+  for (unsigned i = 0; i < length; ++i) {
+    const std::uint16_t cell = list[i + 1];
     const std::uint32_t mine = own[cell];
     const std::uint32_t theirs = other[cell];
-    if (mine > survey.ownMax) {
-      survey.ownMax = mine;
-      survey.ownCell = cell;
-    }
-    if (theirs > survey.otherMax) {
-      survey.otherMax = theirs;
-      survey.otherCell = cell;
-    }
-    if (theirs >= Five) {
-      ++survey.fives;
-    } else if (theirs >= OpenFour) {
-      survey.pressure += 2;
-    } else if (theirs >= EdgeFour) {
-      survey.pressure += 1;
-    }
+    entries.cell[i] = cell;
+    entries.mine[i] = mine;
+    entries.theirs[i] = theirs;
+    survey.ownMax = std::max(survey.ownMax, mine);
+    survey.otherMax = std::max(survey.otherMax, theirs);
   }
   return survey;
 }
 
-// Keeps, in order, the entries with own(c) >= ownAtLeast or other(c) >=
-// otherAtLeast; gives their number.
-unsigned KeepEntries(unsigned length, std::uint16_t* list, const std::uint32_t* own,
-                     const std::uint32_t* other, std::uint32_t ownAtLeast,
-                     std::uint32_t otherAtLeast) {
-  unsigned kept = 0;
-  for (unsigned i = 1; i <= length; ++i) {
-    const std::uint16_t cell = list[i];
-    if (own[cell] >= ownAtLeast || other[cell] >= otherAtLeast) list[++kept] = cell;
+std::uint32_t Bit(unsigned i) { return 1u << i; }
+
+std::uint32_t AllEntries(unsigned length) {
+  return static_cast<std::uint32_t>((std::uint64_t{1} << length) - 1);
+}
+
+// The first entry that holds a value: for a maximum above 0, the first
+// entry that takes it over with a strictly greater value.
+unsigned FirstWith(const std::uint32_t* values, std::uint32_t value) {
+  unsigned i = 0;
+  while (values[i] != value) ++i;
+  return i;
+}
+
+// The opponent's fives, and its pressure: 2 per open four, 1 per edge four
+// (a five counts in neither).
+struct Fours {
+  unsigned fives = 0;
+  unsigned pressure = 0;
+};
+
+Fours CountFours(const Entries& entries) {
+  unsigned fives = 0, open = 0, edge = 0;  // values of at least Five, OpenFour, EdgeFour
+  for (unsigned i = 0; i < entries.length; ++i) {
+    const std::uint32_t theirs = entries.theirs[i];
+    if (theirs < EdgeFour) continue;  // most entries
+    fives += theirs >= Five;
+    open += theirs >= OpenFour;
+    ++edge;
+  }
+  return {fives, open + edge - 2 * fives};
+}
+
+// The entries with own(c) >= ownAtLeast or other(c) >= otherAtLeast.
+std::uint32_t EntriesWith(const Entries& entries, std::uint32_t ownAtLeast,
+                          std::uint32_t otherAtLeast) {
+  std::uint32_t kept = 0;
+  for (unsigned i = 0; i < entries.length; ++i) {
+    if (entries.mine[i] >= ownAtLeast || entries.theirs[i] >= otherAtLeast) kept |= Bit(i);
   }
   return kept;
 }
@@ -112,18 +143,31 @@ unsigned KeepEntries(unsigned length, std::uint16_t* list, const std::uint32_t* 
 // An other-value bound no cell reaches (cell values stay below 10,000,000).
 constexpr std::uint32_t NoOtherBound = 0xFFFFFFFFu;
 
-// The length and outcome of a verdict; threat moves are counted later.
-constexpr ThreatFilterResult Pruned(unsigned length, std::int16_t outcome = OutcomeUndecided) {
-  return {static_cast<std::uint16_t>(length), 0, outcome};
+// The fours of the side to move, then the block at entry i unless it was
+// kept among them.
+std::uint32_t FoursThenBlock(Entries& entries, unsigned i) {
+  const std::uint32_t fours = EntriesWith(entries, Four, NoOtherBound);
+  if (entries.mine[i] >= Four) return fours;
+  const unsigned end = entries.length;
+  entries.cell[end] = entries.cell[i];
+  entries.mine[end] = entries.mine[i];
+  entries.theirs[end] = entries.theirs[i];
+  return fours | Bit(end);
 }
 
-// The verdict: the first of these that holds decides, in this order.
+// What the verdict makes of the list: the entries it keeps and the outcome.
+struct Pruning {
+  std::uint32_t kept;
+  std::int16_t outcome = OutcomeUndecided;
+};
+
+// The verdict, by the first of these that holds, in this order.
 // - The side to move completes five: it plays that cell and wins.
 // - The opponent completes five: with two such cells the side to move
 //   loses; with one, it must block there, and it cannot hold when the
 //   opponent has open and edge fours besides (pressure 4 or more), the five
-//   has no backing bits and the block makes no four of its own. The entries
-//   stay as they are when the list becomes empty.
+//   has no backing bits and the block makes no four of its own. The list's
+//   entries stay as they are when the pruned list is empty.
 // - The side to move makes two fours at once: it wins on its move after
 //   next.
 // - The opponent has two edge fours' worth at a cell: the side to move's
@@ -133,51 +177,37 @@ constexpr ThreatFilterResult Pruned(unsigned length, std::int16_t outcome = Outc
 //   otherwise fours of the side to move and the opponent's edge fours.
 // - The opponent has two fours at a cell: the fours of either side.
 // - Otherwise the list stays as it is.
-ThreatFilterResult Verdict(unsigned length, std::uint16_t* list, const std::uint32_t* own,
-                           const std::uint32_t* other, const Survey& survey) {
+Pruning Verdict(Entries& entries, std::uint16_t* list, const Survey& survey) {
   if (survey.ownMax >= Five) {
-    list[1] = survey.ownCell;
-    return Pruned(1, OutcomeFiveNow);
+    return {Bit(FirstWith(entries.mine, survey.ownMax)), OutcomeFiveNow};
   }
   if (survey.otherMax >= Five) {
-    if (survey.fives >= 2) return Pruned(0, OutcomeTwoFives);
-    if (survey.pressure >= 4 && (survey.otherMax & FiveBackingBits) == 0 &&
-        own[survey.otherCell] < Four) {
-      return Pruned(0, OutcomeCannotHold);
+    const Fours fours = CountFours(entries);
+    if (fours.fives >= 2) return {0, OutcomeTwoFives};
+    const unsigned block = FirstWith(entries.theirs, survey.otherMax);
+    if (fours.pressure >= 4 && (survey.otherMax & FiveBackingBits) == 0 &&
+        entries.mine[block] < Four) {
+      return {0, OutcomeCannotHold};
     }
-    list[1] = survey.otherCell;
-    return Pruned(1);
+    return {Bit(block)};
   }
   if (survey.ownMax >= TwoFours) {
-    list[1] = survey.ownCell;
-    return Pruned(1, OutcomeDoubleFour);
+    return {Bit(FirstWith(entries.mine, survey.ownMax)), OutcomeDoubleFour};
   }
   if (survey.otherMax >= TwoEdgeFours) {
-    unsigned kept = 0;
-    bool blockKept = false;
-    for (unsigned i = 1; i <= length; ++i) {
-      const std::uint16_t cell = list[i];
-      if (own[cell] >= Four) {
-        list[++kept] = cell;
-        blockKept = blockKept || cell == survey.otherCell;
-      }
-    }
-    if (!blockKept) list[++kept] = survey.otherCell;
-    return Pruned(kept);
+    return {FoursThenBlock(entries, FirstWith(entries.theirs, survey.otherMax))};
   }
   if (survey.otherMax >= OpenFour) {
-    if (survey.pressure >= 8) {
-      const unsigned kept = KeepEntries(length, list, own, other, Four, NoOtherBound);
-      if (kept > 0) return Pruned(kept);
-      list[1] = survey.otherCell;
-      return Pruned(0, OutcomeCannotHold);
+    if (CountFours(entries).pressure >= 8) {
+      const std::uint32_t fours = EntriesWith(entries, Four, NoOtherBound);
+      if (fours != 0) return {fours};
+      list[1] = entries.cell[FirstWith(entries.theirs, survey.otherMax)];
+      return {0, OutcomeCannotHold};
     }
-    return Pruned(KeepEntries(length, list, own, other, Four, EdgeFour));
+    return {EntriesWith(entries, Four, EdgeFour)};
   }
-  if (survey.otherMax >= TwoFours) {
-    return Pruned(KeepEntries(length, list, own, other, Four, Four));
-  }
-  return Pruned(length);
+  if (survey.otherMax >= TwoFours) return {EntriesWith(entries, Four, Four)};
+  return {AllEntries(entries.length)};
 }
 
 // The cells at steps -3 .. +3 (bit j + 3 for step j) that the line check
@@ -213,6 +243,20 @@ std::uint32_t WindowCell(int index) {
   return Board[index];
 }
 
+// The window code of cell c along step. The indices (at most five steps of
+// at most 23 from a cell below 461) never leave signed 16-bit range; a
+// window wholly inside the board storage is read without the bounds check.
+std::uint32_t WindowCode(std::uint16_t c, int step) {
+  const int first = c - 5 * step;
+  std::uint32_t code = 0;
+  if (first >= BoardLowIndex && c + 5 * step <= BoardHighIndex) {
+    for (int k = 0; k <= 10; ++k) code = code * 4 + Board[first + k * step];
+  } else {
+    for (int k = 0; k <= 10; ++k) code = code * 4 + WindowCell(first + k * step);
+  }
+  return code;
+}
+
 // The line check, for a cell c with a four and an open two but no open
 // three: marks the cells that would turn the open two through c into a
 // three, for the player to move by the board (the one who did not place the
@@ -222,11 +266,7 @@ void LineCheck(std::uint16_t c, const std::uint32_t* own) {
   const int player = playerOne ? CellOwn : CellOther;
   for (int d = 0; d < 4; ++d) {
     const std::int16_t step = static_cast<std::int16_t>(DirectionStep[d]);
-    std::uint32_t code = 0;
-    for (int k = -5; k <= 5; ++k) {
-      const std::int16_t index = static_cast<std::int16_t>(c + k * step);
-      code = code * 4 + WindowCell(index);
-    }
+    const std::uint32_t code = WindowCode(c, step);
     if (PatternEntry(code, player) != OpenTwo) continue;
     std::uint32_t shape = code & MiddleCellsMask;
     if (!playerOne) shape >>= 1;
@@ -242,52 +282,49 @@ void LineCheck(std::uint16_t c, const std::uint32_t* own) {
   }
 }
 
-// After a threat move of its own, the side to move also counts
-// defences that keep a threat going: an open three (or, with a four and
-// three somewhere in the list, any block) against a five, and an open three
-// on a cell of the opponent's edge four.
-bool KeepsThreatGoing(std::uint32_t mine, std::uint32_t theirs, const Survey& survey) {
-  if (survey.otherMax >= Five && (mine >= OpenThree || survey.ownMax >= FourAndOpenThree)) {
-    return true;
+// The kept entries that are threat moves: a cell worth at least an open
+// three and an open two (a lone four or edge four is not); after a threat
+// move of its own, the defences that keep a threat going: an open three
+// (or, with a four and three somewhere in the list, any block) against a
+// five, and an open three on a cell of the opponent's edge four; and the
+// cells the line check marks. The maxima are those of the list as it came
+// in. Every marked cell is also marked in the stamps, as are the line
+// check's cells off the list.
+std::uint32_t MarkThreats(const Entries& entries, std::uint32_t kept, const std::uint32_t* own,
+                          const Survey& survey, std::uint8_t threatFlag) {
+  const bool answersFive = threatFlag != 0 && survey.otherMax >= Five;
+  const bool anyBlock = answersFive && survey.ownMax >= FourAndOpenThree;
+  const bool lineChecks = survey.otherMax < OpenFour;
+  std::uint32_t marks = 0;
+  bool lineChecked = false;
+  for (std::uint32_t k = kept; k != 0; k &= k - 1) {
+    const unsigned i = static_cast<unsigned>(std::countr_zero(k));
+    const std::uint32_t mine = entries.mine[i];
+    const bool keepsGoing =
+        mine >= OpenThree && (answersFive || (threatFlag != 0 && entries.theirs[i] >= EdgeFour));
+    const bool marked = (mine & ~MarkIgnoredBits) >= OpenThreeAndTwo || anyBlock || keepsGoing;
+    marks |= static_cast<std::uint32_t>(marked) << i;
+    if (lineChecks && mine - FourAndOpenTwo < FourAndOpenThree - FourAndOpenTwo) {
+      LineCheck(entries.cell[i], own);
+      lineChecked = true;
+    }
   }
-  return theirs >= EdgeFour && mine >= OpenThree;
+  for (std::uint32_t m = marks; m != 0; m &= m - 1) Mark(entries.cell[std::countr_zero(m)]);
+  if (lineChecked) {
+    for (std::uint32_t k = kept & ~marks; k != 0; k &= k - 1) {
+      const unsigned i = static_cast<unsigned>(std::countr_zero(k));
+      if (IsMarked(entries.cell[i])) marks |= Bit(i);
+    }
+  }
+  return marks;
 }
 
-// Marks the threat moves of the pruned list: a cell worth at least an open
-// three and an open two (a lone four or edge four is not), the defences of
-// KeepsThreatGoing after a threat move, and the cells of the line check.
-// The maxima are those of the list as it came in.
-void MarkThreats(unsigned length, const std::uint16_t* list, const std::uint32_t* own,
-                 const std::uint32_t* other, const Survey& survey, std::uint8_t threatFlag) {
-  for (unsigned i = 1; i <= length; ++i) {
-    const std::uint16_t cell = list[i];
-    const std::uint32_t mine = own[cell];
-    if ((mine & ~MarkIgnoredBits) >= OpenThreeAndTwo ||
-        (threatFlag != 0 && KeepsThreatGoing(mine, other[cell], survey))) {
-      Mark(cell);
-    }
-    if (survey.otherMax < OpenFour && mine >= FourAndOpenTwo && mine < FourAndOpenThree) {
-      LineCheck(cell, own);
-    }
-  }
-}
-
-// The marked entries first, each group in its present order; gives
-// the number of marked entries. The list holds at most CandidateLimit.
-unsigned ThreatsFirst(unsigned length, std::uint16_t* list) {
-  std::uint16_t quiet[CandidateLimit];
-  unsigned marked = 0;
-  unsigned unmarked = 0;
-  for (unsigned i = 1; i <= length; ++i) {
-    const std::uint16_t cell = list[i];
-    if (IsMarked(cell)) {
-      list[++marked] = cell;
-    } else {
-      quiet[unmarked++] = cell;
-    }
-  }
-  for (unsigned i = 0; i < unmarked; ++i) list[marked + 1 + i] = quiet[i];
-  return marked;
+// Writes the entries of a mask to the list from entry `at` on, in index
+// order; gives the entry after the last written.
+unsigned WriteEntries(const Entries& entries, std::uint32_t mask, std::uint16_t* list,
+                      unsigned at) {
+  for (; mask != 0; mask &= mask - 1) list[at++] = entries.cell[std::countr_zero(mask)];
+  return at;
 }
 
 }  // namespace
@@ -295,11 +332,19 @@ unsigned ThreatsFirst(unsigned length, std::uint16_t* list) {
 ThreatFilterResult ThreatFilter(std::uint16_t* list, std::uint16_t length, const std::uint32_t* own,
                                 const std::uint32_t* other, std::uint8_t threatFlag) {
   NewMarks();
-  const Survey survey = SurveyList(length, list, own, other);
-  ThreatFilterResult result = Verdict(length, list, own, other, survey);
-  MarkThreats(result.length, list, own, other, survey, threatFlag);
-  result.threats = static_cast<std::uint16_t>(ThreatsFirst(result.length, list));
-  return result;
+  Entries entries;
+  const Survey survey = ReadEntries(length, list, own, other, entries);
+  const Pruning pruning = Verdict(entries, list, survey);
+  const std::uint32_t marks = MarkThreats(entries, pruning.kept, own, survey, threatFlag);
+  // The pruned list, its threat moves first, each group in its present
+  // order; a whole list whose threat moves stand first already stays.
+  if (pruning.kept == AllEntries(length) && (marks & (marks + 1)) == 0) {
+    return {length, static_cast<std::uint16_t>(std::countr_zero(~marks)), pruning.outcome};
+  }
+  const unsigned threatsEnd = WriteEntries(entries, marks, list, 1);
+  const unsigned end = WriteEntries(entries, pruning.kept & ~marks, list, threatsEnd);
+  return {static_cast<std::uint16_t>(end - 1), static_cast<std::uint16_t>(threatsEnd - 1),
+          pruning.outcome};
 }
 
 bool ThreatMarked(std::uint16_t cell) { return CallStamp != 0 && IsMarked(cell); }

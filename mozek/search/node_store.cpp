@@ -94,18 +94,6 @@ void StartUpdates(std::uint32_t node) {
   NodePool[node].Queued = 1;
 }
 
-void PushNode(std::uint32_t node) {
-  SearchNode& entry = NodePool[node];
-  if (entry.Queued) return;
-  entry.Queued = 1;
-  if (QueueTail + 1 - QueueHead >= UpdateQueueSize) {
-    QueueOverflow = 1;
-    return;
-  }
-  ++QueueTail;
-  UpdateQueue[QueueTail & UpdateQueueMask] = node;
-}
-
 namespace {
 
 // The ring ran empty while flagged nodes wait outside it: hand the ring as
@@ -125,16 +113,10 @@ void RefillFromPool() {
 
 }  // namespace
 
-std::uint32_t TakeNode() {
-  if (QueueHead > QueueTail) {
-    if (!QueueOverflow) return NoNode;
-    RefillFromPool();
-    if (QueueHead > QueueTail) return NoNode;
-  }
-  const std::uint32_t node = UpdateQueue[QueueHead & UpdateQueueMask];
-  ++QueueHead;
-  NodePool[node].Queued = 0;
-  return node;
+bool RefillUpdateQueue() {
+  if (!QueueOverflow) return false;
+  RefillFromPool();
+  return QueueHead <= QueueTail;
 }
 
 void FollowMove(std::uint8_t player, std::uint16_t cell) {

@@ -87,12 +87,13 @@ class PackedCells {
   }
   // Entries 1 .. count from a plain list (entries from 1); later entries 0.
   void Assign(const std::uint16_t* list, unsigned count) {
+    std::memset(low_, 0, sizeof low_);
     std::uint32_t high = 0;
     for (unsigned i = 0; i < count; ++i) {
-      low_[i] = static_cast<std::uint8_t>(list[i + 1]);
-      high |= ((list[i + 1] >> 8) & 1u) << i;
+      const unsigned cell = list[i + 1];
+      low_[i] = static_cast<std::uint8_t>(cell);
+      high |= (cell >> 8) << i;  // a cell index has 9 bits
     }
-    for (unsigned i = count; i < Entries; ++i) low_[i] = 0;
     SetHigh(high);
   }
 
@@ -248,10 +249,33 @@ std::uint32_t AllocateEdge(std::uint16_t base, std::uint32_t parent);
 void AddParentLink(std::uint32_t child, std::uint32_t parent, bool childIsNew);
 
 // Update queue: a pass starts with one node; TakeNode gives the next node to
-// recompute, or NoNode when the pass is over.
+// recompute, or NoNode when the pass is over. Push and take run several
+// times per node of the search and are inline; the overflow paths are not.
 void StartUpdates(std::uint32_t node);
-void PushNode(std::uint32_t node);
-std::uint32_t TakeNode();
+
+// The ring ran empty: refills it from the nodes waiting outside it, if any;
+// true when it then holds a node.
+bool RefillUpdateQueue();
+
+inline void PushNode(std::uint32_t node) {
+  SearchNode& entry = NodePool[node];
+  if (entry.Queued) return;
+  entry.Queued = 1;
+  if (QueueTail + 1 - QueueHead >= UpdateQueueSize) {
+    QueueOverflow = 1;  // the node keeps its flag and waits outside the ring
+    return;
+  }
+  ++QueueTail;
+  UpdateQueue[QueueTail & UpdateQueueMask] = node;
+}
+
+inline std::uint32_t TakeNode() {
+  if (QueueHead > QueueTail && !RefillUpdateQueue()) return NoNode;
+  const std::uint32_t node = UpdateQueue[QueueHead & UpdateQueueMask];
+  ++QueueHead;
+  NodePool[node].Queued = 0;
+  return node;
+}
 
 // Follows a stone of player p on cell c in the search graph: RootNode moves
 // to the child already made for it, or becomes none.

@@ -54,10 +54,43 @@ constexpr FirstNumbers FirstNumberTable[] = {
     /* NoCandidate */ {Infinity, Infinity, false, 0},
 };
 
-void PlaceSearchStone(std::uint8_t code, std::uint16_t cell) { PutStoneOnCell(cell, code); }
-
 // Takes the stones of the current path off, back to the root position.
 void TakeSearchStonesOff() { RemoveStonesAbove(Base); }
+
+[[gnu::noinline]] void TakeStonesAbove(unsigned count) {
+  RemoveStonesAbove(static_cast<std::uint16_t>(count));
+}
+
+// The stones of the path, put on one by one as the descent goes. The
+// previous iteration's path is still on the board: while the new path
+// follows it, its stones are kept; where the two part, the old stones above
+// come off and the rest of the new path goes on. Board, MoveList and the
+// keys (exclusive-or sums) end as after a full replay. A kept stone has the
+// right code: movers alternate along every path, so equal cells at equal
+// depths are equal stones.
+class PathStones {
+ public:
+  PathStones() : depth_(Base), oldEnd_(MoveCount) {}
+
+  void Place(std::uint8_t code, std::uint16_t cell) {
+    ++depth_;
+    if (depth_ <= oldEnd_) {
+      if (MoveList[depth_] == cell) return;
+      TakeStonesAbove(depth_ - 1);
+      oldEnd_ = 0;
+    }
+    PutStoneOnCell(cell, code);
+  }
+
+  // Takes off the old path's stones beyond the end of the new one.
+  void End() const {
+    if (depth_ < oldEnd_) TakeStonesAbove(depth_);
+  }
+
+ private:
+  unsigned depth_;   // stones on the board that belong to the new path
+  unsigned oldEnd_;  // end of the old path while the new one follows it, else 0
+};
 
 // Where every option is infinite but the disproof sum is not, the child with
 // the smallest non-zero ProofNumber (the earliest on ties).
@@ -127,14 +160,18 @@ bool IsExpandable(const SearchNode& node) {
 
 void RunIteration() {
   ++SearchExpansions;
-  TakeSearchStonesOff();
   std::uint32_t x = RootNode;
+  PathStones path;
   for (;;) {
     const SearchNode& node = NodePool[x];
-    if (node.BestIndex == 0 || node.BestIndex > node.Expanded) break;
-    PlaceSearchStone(node.Mover, node.Candidates[node.BestIndex]);
-    LastMoveThreat[node.Mover] = node.BestIndex <= node.ThreatCount ? 1 : 0;
-    x = node.BestChild;
+    const unsigned best = node.BestIndex;
+    if (best - 1u >= node.Expanded) break;  // 0, or no child to follow
+    const std::uint8_t mover = node.Mover;
+    const std::uint16_t cell = node.Candidates[best];
+    const std::uint32_t next = node.BestChild;
+    LastMoveThreat[mover] = best <= node.ThreatCount ? 1 : 0;
+    path.Place(mover, cell);
+    x = next;
   }
   SearchNode& parent = NodePool[x];
   if (!IsExpandable(parent)) {
@@ -142,7 +179,8 @@ void RunIteration() {
     return;
   }
   // The new position's table slot is fetched while the edge is made.
-  PlaceSearchStone(parent.Mover, parent.Candidates[parent.BestIndex]);
+  path.Place(parent.Mover, parent.Candidates[parent.BestIndex]);
+  path.End();
   const std::uint32_t home = HomeSlotOf(PositionIndex, PositionKey);
   __builtin_prefetch(&TransStamp[home]);
   __builtin_prefetch(&TransNode[home]);
@@ -228,41 +266,46 @@ void InitialiseNode(std::uint32_t index) {
   node.BestIndex = first.bestIndex;
 }
 
+namespace {
+
+// The numbers of one node from its children and its next untried candidate.
 // The disproof sum gathers its counts and its flags apart, and saturates
 // once at the end: the same as saturating after every term, since no term
-// is negative.
-bool RecomputeNode(std::uint32_t index) {
-  SearchNode& node = NodePool[index];
-  const std::uint32_t untried = static_cast<std::uint32_t>(node.CandidateCount - node.Expanded);
-  std::uint32_t flags = untried;
-  std::uint64_t count = untried & CountMask;
+// is negative. The untried candidates count one each and carry no flag.
+[[gnu::always_inline]] inline bool Recompute(SearchNode& node) {
+  const unsigned expanded = node.Expanded;
+  const std::uint32_t untried = node.CandidateCount - expanded;
+  std::uint32_t flags = 0;
+  std::uint64_t count = untried;
   std::uint32_t proof = 0xFFFFFFFF;
   std::uint8_t bestIndex = node.BestIndex;
   std::uint32_t bestChild = node.BestChild;
-  const std::uint32_t penalty = node.Expanded > node.ThreatCount ? QuietFlag : 0;
-  unsigned i = 1;
-  for (std::uint32_t e = node.FirstEdge; e != NoEdge; e = EdgeNext[e], ++i) {
-    const std::uint32_t childIndex = EdgeChild[e];
+  const std::uint32_t penalty = expanded > node.ThreatCount ? QuietFlag : 0;
+  std::uint8_t i = 0;
+  for (std::uint32_t e = node.FirstEdge; e != NoEdge;) {
+    const EdgeRecord& edge = EdgeStore[e];
+    const std::uint32_t childIndex = edge.Child;
+    e = edge.Next;
+    ++i;
     const SearchNode& child = NodePool[childIndex];
-    flags |= child.ProofNumber;
-    count += child.ProofNumber & CountMask;
+    const std::uint32_t childProof = child.ProofNumber;
+    flags |= childProof;
+    count += childProof & CountMask;
     std::uint32_t v = child.DisproofNumber;
     if (child.Expanded == 0 && v != 0) v |= penalty;
     if (v < proof) {
       proof = v;
-      bestIndex = static_cast<std::uint8_t>(i);
+      bestIndex = i;
       bestChild = childIndex;
     }
   }
   const std::uint32_t disproof =
-      i == 1 ? untried
-             : (flags & FlagMask) |
-                   static_cast<std::uint32_t>(std::min<std::uint64_t>(count, CountLimit));
-  if (node.Expanded < node.CandidateCount) {
-    const std::uint32_t v = node.Expanded >= node.ThreatCount ? QuietOne : 1;
+      (flags & FlagMask) | static_cast<std::uint32_t>(std::min<std::uint64_t>(count, CountLimit));
+  if (untried != 0) {
+    const std::uint32_t v = expanded >= node.ThreatCount ? QuietOne : 1;
     if (v < proof) {
       proof = v;
-      bestIndex = static_cast<std::uint8_t>(node.Expanded + 1);
+      bestIndex = static_cast<std::uint8_t>(expanded + 1);
     }
   }
   node.BestIndex = bestIndex;
@@ -274,12 +317,18 @@ bool RecomputeNode(std::uint32_t index) {
   return changed;
 }
 
+}  // namespace
+
+bool RecomputeNode(std::uint32_t index) { return Recompute(NodePool[index]); }
+
 void RunUpdates() {
   for (std::uint32_t index = TakeNode(); !IsNoNode(index); index = TakeNode()) {
-    if (!RecomputeNode(index)) continue;
-    for (std::uint32_t link = NodePool[index].FirstParent; link != NoLink;
-         link = ParentNext[link]) {
-      PushNode(ParentNode[link]);
+    SearchNode& node = NodePool[index];
+    if (!Recompute(node)) continue;
+    for (std::uint32_t link = node.FirstParent; link != NoLink;) {
+      const LinkRecord& record = LinkStore[link];
+      link = record.Next;
+      PushNode(record.Node);
     }
   }
 }
