@@ -22,6 +22,8 @@ StartResult Start(std::int64_t size) {
 
 void Restart() { ResetGame(); }
 
+void SetRule(GameRule rule) { SetGameRule(rule); }
+
 CellCheck Check(Point cell) {
   const std::int64_t n = BoardSize();
   if (cell.x < 0 || cell.x >= n || cell.y < 0 || cell.y >= n) return CellCheck::Outside;

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "dyno/game_rule.h"
 #include "mozek/search/search_limits.h"
 #include "mozek/types.h"
 
@@ -31,6 +32,10 @@ StartResult Start(std::int64_t size);
 // RESTART: an empty board of the same size, every per-game state cleared.
 // Needs a started game.
 void Restart();
+
+// The rule of the game on the board and of every later game (freestyle
+// until set). The kept search graph is dropped when it changes.
+void SetRule(GameRule rule);
 
 enum class CellCheck { Empty, Outside, Occupied };
 

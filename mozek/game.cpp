@@ -51,6 +51,12 @@ void PlaceStone(std::uint16_t column, std::uint16_t row, std::uint8_t code) {
   FollowMove(code, MoveList[MoveCount]);
 }
 
+void SetGameRule(GameRule rule) {
+  if (rule == EvaluationRule) return;
+  EvaluationRule = rule;
+  ClearRootNode();
+}
+
 void TakeBack() {
   RemoveLastStone();
   ClearRootNode();

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "dyno/game_rule.h"
+
 namespace tarvik {
 
 // START: a board of width - 2 cells a side (width 7 .. 22, compared as
@@ -22,5 +24,9 @@ void PlaceStone(std::uint16_t column, std::uint16_t row, std::uint8_t code);
 // Removes the stone placed last; the next search starts fresh. Trusts that
 // there is one.
 void TakeBack();
+
+// The rule of the games from now on. A change drops the kept search graph:
+// positions are not keyed by rule.
+void SetGameRule(GameRule rule);
 
 }  // namespace tarvik

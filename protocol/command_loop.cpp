@@ -165,6 +165,12 @@ LoopStatus DoInfo(Request& request) {
   for (const auto& entry : keys) {
     if (entry.key == key) *entry.setting = static_cast<std::uint32_t>(*value);
   }
+  if (key == "RULE") {
+    RuleSetting = static_cast<std::uint32_t>(*value);
+    // The game on the board takes it while it has no stone; later games
+    // take it at START or RESTART.
+    if (!BoardReady || engine::StoneCount() == 0) engine::SetRule(RuleOfSetting(RuleSetting));
+  }
   return LoopStatus::Running;
 }
 
@@ -178,6 +184,7 @@ LoopStatus DoStart(Request& request) {
   }
   BoardReady = true;
   FreshGame = 1;
+  engine::SetRule(RuleOfSetting(RuleSetting));
   Reply.Set(ReplyOk);
   return LoopStatus::Running;
 }
@@ -228,6 +235,7 @@ LoopStatus DoRestart(Request&) {
   if (!RequireBoard()) return LoopStatus::Running;
   engine::Restart();
   FreshGame = 1;
+  engine::SetRule(RuleOfSetting(RuleSetting));
   Reply.Set(ReplyOk);
   return LoopStatus::Running;
 }
@@ -296,6 +304,7 @@ LoopStatus RunCommandLoop(ByteSource& input, ReplySink& output, MoveChooser choo
 void ResetFrontEnd() {
   BoardReady = false;
   ResetMatchSettings();
+  engine::SetRule(GameRule::Freestyle);
 }
 
 }  // namespace tarvik

@@ -15,7 +15,14 @@ std::uint32_t TimeoutMatch = InitialTimeoutMatch;
 std::uint32_t TimeoutTurn = InitialTimeoutTurn;
 std::uint32_t TimeLeft = InitialTimeLeft;
 std::uint32_t MaxMemory = InitialMaxMemory;
+std::uint32_t RuleSetting = 0;
 std::uint8_t FreshGame;
+
+GameRule RuleOfSetting(std::uint32_t setting) {
+  if (setting & 4) return GameRule::Renju;
+  if (setting & 1) return GameRule::ExactFive;
+  return GameRule::Freestyle;
+}
 
 std::uint32_t TimeBudget() {
   // A TimeoutMatch of 0 means the match has no clock: its term drops out.
@@ -33,6 +40,7 @@ void ResetMatchSettings() {
   TimeoutTurn = InitialTimeoutTurn;
   TimeLeft = InitialTimeLeft;
   MaxMemory = InitialMaxMemory;
+  RuleSetting = 0;
   FreshGame = 0;
 }
 

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "dyno/game_rule.h"
+
 namespace tarvik {
 
 // Stored exactly as INFO gives them (a negative value keeps its two's
@@ -11,6 +13,7 @@ extern std::uint32_t TimeoutMatch;  // ms, initially 86,400,000; 0: no match clo
 extern std::uint32_t TimeoutTurn;   // ms, initially 0
 extern std::uint32_t TimeLeft;      // ms, initially 86,400,000
 extern std::uint32_t MaxMemory;     // stored, never used: all tables are fixed
+extern std::uint32_t RuleSetting;   // INFO rule, initially 0 (freestyle)
 
 // 1 from a successful START, and from RESTART, until the first search with
 // a time budget.
@@ -21,6 +24,11 @@ extern std::uint8_t FreshGame;
 // when TimeoutMatch is 0), less 100 when above 110, else 10; less another
 // 150 when above 300 in a fresh game.
 std::uint32_t TimeBudget();
+
+// The rule INFO rule names: bit 4 renju, else bit 1 exactly five, else
+// freestyle. The other bits (2: a continuous game, 8 and up) are the
+// manager's business and change nothing.
+GameRule RuleOfSetting(std::uint32_t setting);
 
 // Back to the values of a fresh process.
 void ResetMatchSettings();

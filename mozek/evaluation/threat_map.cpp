@@ -14,6 +14,8 @@
 
 namespace tarvik {
 
+GameRule EvaluationRule = GameRule::Freestyle;
+
 std::uint32_t CellScore1[CellArraySize];
 std::uint32_t CellScore2[CellArraySize];
 std::uint32_t CellScoreSum[CellArraySize];

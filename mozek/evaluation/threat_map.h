@@ -16,9 +16,12 @@
 
 #include <cstdint>
 
+#include "dyno/game_rule.h"
 #include "mozek/types.h"
 
 namespace tarvik {
+
+extern GameRule EvaluationRule;
 
 extern std::uint32_t CellScore1[CellArraySize];
 extern std::uint32_t CellScore2[CellArraySize];

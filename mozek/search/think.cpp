@@ -5,9 +5,11 @@
 #include "bcrt/clock.h"
 #include "mozek/candidates/candidate_list.h"
 #include "mozek/candidates/opening_moves.h"
+#include "mozek/candidates/renju_filter.h"
 #include "mozek/candidates/threat_filter.h"
 #include "mozek/evaluation/threat_map.h"
 #include "mozek/position/board.h"
+#include "mozek/position/forbidden.h"
 #include "mozek/position/keys.h"
 #include "mozek/position/stones.h"
 #include "mozek/search/node_store.h"
@@ -223,6 +225,29 @@ void BeginSearch() {
   GraphBase = Base;
 }
 
+// The threat filter by the rule in force. Under renju the player of the
+// first stone is Black.
+ThreatFilterResult FilterList(std::uint16_t* list, std::uint16_t count, std::uint8_t mover) {
+  if (EvaluationRule == GameRule::Renju) {
+    return RenjuThreatFilter(list, count, mover, Board[MoveList[1]], LastMoveThreat[mover]);
+  }
+  const bool engine = mover == CellOwn;
+  return ThreatFilter(list, count, engine ? CellScore1 : CellScore2,
+                      engine ? CellScore2 : CellScore1, LastMoveThreat[mover]);
+}
+
+// The chosen cell, or under renju a cell Black may play when the chosen one
+// is forbidden to Black on move (a root list never holds such a cell; this
+// is the last guard).
+std::uint16_t LegalChoice(std::uint16_t cell) {
+  if (EvaluationRule != GameRule::Renju || MoveCount == 0) return cell;
+  const std::uint8_t black = Board[MoveList[1]];
+  if (Board[MoveList[MoveCount]] == black || Board[cell] != CellEmpty) return cell;
+  if (!IsForbidden(cell, black)) return cell;
+  const std::uint16_t legal = FirstLegalBlackCell(black);
+  return legal != 0 ? legal : cell;
+}
+
 }  // namespace
 
 // The candidate sources and the filter work on a plain list; the node keeps
@@ -243,10 +268,7 @@ void InitialiseNode(std::uint32_t index) {
     count = OpenAreaCandidates(list);
     row = count > 0 ? OpenArea : NoCandidate;
   } else {
-    const bool engine = node.Mover == CellOwn;
-    const ThreatFilterResult filtered =
-        ThreatFilter(list, count, engine ? CellScore1 : CellScore2,
-                     engine ? CellScore2 : CellScore1, LastMoveThreat[node.Mover]);
+    const ThreatFilterResult filtered = FilterList(list, count, node.Mover);
     count = filtered.length;
     threats = filtered.threats;
     if (filtered.outcome > 0) {
@@ -378,7 +400,7 @@ MovePair Think(const SearchLimits& limits) {
   if (rootOnly) SearchStopped = true;
   while (MayContinue()) RunIteration();
   TakeSearchStonesOff();
-  const std::uint16_t cell = ChooseMove(RootNode);
+  const std::uint16_t cell = LegalChoice(ChooseMove(RootNode));
   // A root without any candidate (a full board) has no cell to give.
   const int column = CellColumn(cell), row = CellRow(cell);
   if (!IsInsideCell(column, row) || Board[cell] != CellEmpty) return {0, 0};

@@ -1,0 +1,99 @@
+#include "mozek/candidates/renju_filter.h"
+
+#include <cstring>
+
+#include "dyno/pattern_classes.h"
+#include "mozek/evaluation/threat_map.h"
+#include "mozek/position/board.h"
+#include "mozek/position/forbidden.h"
+#include "mozek/types.h"
+
+namespace tarvik {
+
+namespace {
+
+// Black's values with its forbidden cells of the current list read as 0;
+// rewritten for every node that has such a cell.
+std::uint32_t BlackValuesWithoutForbidden[CellArraySize];
+
+// The forbidden cells of the list as it came in.
+struct ForbiddenCells {
+  unsigned count = 0;
+  std::uint16_t cell[CandidateLimit];
+
+  bool Holds(std::uint16_t c) const {
+    for (unsigned i = 0; i < count; ++i)
+      if (cell[i] == c) return true;
+    return false;
+  }
+};
+
+// Takes the forbidden cells out of entries 1 .. result.length, keeping the
+// order of the threat moves and of the rest.
+void DropForbidden(std::uint16_t* list, ThreatFilterResult& result,
+                   const ForbiddenCells& forbidden) {
+  unsigned kept = 0, threats = 0;
+  for (unsigned i = 1; i <= result.length; ++i) {
+    if (forbidden.Holds(list[i])) continue;
+    list[++kept] = list[i];
+    if (i <= result.threats) ++threats;
+  }
+  result.length = static_cast<std::uint16_t>(kept);
+  result.threats = static_cast<std::uint16_t>(threats);
+}
+
+}  // namespace
+
+std::uint16_t FirstLegalBlackCell(std::uint8_t black) {
+  for (std::uint16_t c = static_cast<std::uint16_t>(BoardWidth + 1); c <= LastCell; ++c) {
+    if (Board[c] == CellEmpty && !IsForbidden(c, black)) return c;
+  }
+  return 0;
+}
+
+ThreatFilterResult RenjuThreatFilter(std::uint16_t* list, std::uint16_t length, std::uint8_t mover,
+                                     std::uint8_t black, std::uint8_t threatFlag) {
+  const std::uint32_t* blackValues = black == CellOwn ? CellScore1 : CellScore2;
+  const std::uint32_t* whiteValues = black == CellOwn ? CellScore2 : CellScore1;
+  ForbiddenCells forbidden;
+  for (unsigned i = 1; i <= length; ++i) {
+    if (IsForbidden(list[i], black)) forbidden.cell[forbidden.count++] = list[i];
+  }
+  const bool blackMoves = mover == black;
+  if (forbidden.count == 0) {
+    return blackMoves ? ThreatFilter(list, length, blackValues, whiteValues, threatFlag)
+                      : ThreatFilter(list, length, whiteValues, blackValues, threatFlag);
+  }
+  std::memcpy(BlackValuesWithoutForbidden, blackValues, sizeof BlackValuesWithoutForbidden);
+  for (unsigned i = 0; i < forbidden.count; ++i) BlackValuesWithoutForbidden[forbidden.cell[i]] = 0;
+  if (!blackMoves) {
+    return ThreatFilter(list, length, whiteValues, BlackValuesWithoutForbidden, threatFlag);
+  }
+  // White's strongest threat on the list, before the filter reorders it.
+  std::uint32_t whiteMax = 0;
+  for (unsigned i = 1; i <= length; ++i) {
+    if (whiteValues[list[i]] > whiteMax) whiteMax = whiteValues[list[i]];
+  }
+  ThreatFilterResult result =
+      ThreatFilter(list, length, BlackValuesWithoutForbidden, whiteValues, threatFlag);
+  // White's five, two fours in a line or open four leave Black only the
+  // answers the filter kept.
+  const bool forced =
+      result.outcome == OutcomeUndecided && result.length > 0 && whiteMax >= OpenFour;
+  DropForbidden(list, result, forbidden);
+  if (result.length > 0) return result;
+  if (forced) {
+    // Every answer to White's five or open four is forbidden to Black.
+    result.outcome = whiteMax >= Five ? OutcomeTwoFives : OutcomeCannotHold;
+  }
+  // Entry 1 is the move of a decided root, and the only entry of a list that
+  // lost all its cells: a legal one.
+  if (forbidden.Holds(list[1]) || result.outcome == OutcomeUndecided) {
+    const std::uint16_t legal = FirstLegalBlackCell(black);
+    if (legal != 0) list[1] = legal;
+  }
+  if (result.outcome == OutcomeUndecided) result.length = 1;
+  return result;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,25 @@
+// The threat filter under renju: Black may not play its forbidden points.
+//
+// Black's value at a forbidden cell is read as 0, so that neither side
+// counts on a Black threat that Black cannot make, and the forbidden cells
+// leave Black's list. A forced Black answer that is forbidden is no answer:
+// White's five or open four then wins.
+#pragma once
+
+#include <cstdint>
+
+#include "mozek/candidates/threat_filter.h"
+
+namespace tarvik {
+
+// ThreatFilter for a node of `mover` under renju, where Black is `black`
+// (the player of the first stone). list[1 .. length] as ThreatFilter takes
+// it. When Black is to move, the result holds no forbidden cell, and entry 1
+// is a legal cell whenever the board has one.
+ThreatFilterResult RenjuThreatFilter(std::uint16_t* list, std::uint16_t length, std::uint8_t mover,
+                                     std::uint8_t black, std::uint8_t threatFlag);
+
+// The first empty inside cell that Black may play, or 0 when there is none.
+std::uint16_t FirstLegalBlackCell(std::uint8_t black);
+
+}  // namespace tarvik
