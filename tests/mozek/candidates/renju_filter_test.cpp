@@ -1,0 +1,191 @@
+#include "mozek/candidates/renju_filter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dyno/pattern_classes.h"
+#include "dyno/pattern_tables.h"
+#include "mozek/candidates/candidate_list.h"
+#include "mozek/evaluation/threat_map.h"
+#include "mozek/game.h"
+#include "mozek/position/board.h"
+#include "mozek/position/forbidden.h"
+#include "mozek/position/stones.h"
+#include "mozek/types.h"
+
+namespace tarvik {
+namespace {
+
+using List = std::array<std::uint16_t, CandidateCapacity + 1>;
+
+// A drawn 15x15 board: X Black, O White, * the cell the case is about.
+// Black's stones go on first, so that the first stone is Black's.
+struct Drawn {
+  std::uint16_t marked = 0;
+};
+
+Drawn SetUp15(const char* board, std::uint8_t black) {
+  std::vector<std::string> rows;
+  std::istringstream lines(board);
+  for (std::string row; std::getline(lines, row);)
+    if (!row.empty()) rows.push_back(row);
+  EXPECT_EQ(rows.size(), 15u);
+  EXPECT_TRUE(StartGame(17));
+  Drawn drawn;
+  for (const char stone : {'X', 'O'}) {
+    for (int y = 0; y < 15; ++y) {
+      for (int x = 0; x < 15; ++x) {
+        const auto column = static_cast<std::uint16_t>(x + 1), row = static_cast<std::uint16_t>(y + 1);
+        if (rows[y][x] == stone) PutStone(column, row, stone == 'X' ? black : Opponent(black));
+        if (stone == 'X' && rows[y][x] == '*') drawn.marked = CellAt(column, row);
+      }
+    }
+  }
+  EXPECT_NE(drawn.marked, 0);
+  return drawn;
+}
+
+class RenjuFilter : public testing::TestWithParam<std::uint8_t> {
+ protected:
+  void SetUp() override {
+    if (TablesPending) BuildPatternTables();
+    SetGameRule(GameRule::Renju);
+  }
+  void TearDown() override { SetGameRule(GameRule::Freestyle); }
+
+  // The candidate list of the position, as the search makes it.
+  static std::uint16_t Candidates(List& list) {
+    RefreshEvaluation();
+    return SelectCandidates(list.data(), CellScoreSum);
+  }
+
+  static bool Holds(const List& list, unsigned length, std::uint16_t cell) {
+    return std::find(list.begin() + 1, list.begin() + 1 + length, cell) != list.begin() + 1 + length;
+  }
+};
+
+// * makes two fours for Black: forbidden.
+constexpr const char* FourFour = R"(
+...............
+......O........
+......X........
+......X........
+......X........
+..OXXX*........
+...............
+...............
+...............
+...............
+...............
+...............
+...............
+...............
+O.............O
+)";
+
+// * makes two open threes for Black, and is the only cell where White's
+// four becomes five.
+constexpr const char* BlockOnAForbiddenCell = R"(
+...............
+...............
+....X.X........
+.....XX........
+......*OOOOX...
+...............
+...............
+...............
+...............
+...............
+...............
+...............
+...............
+...............
+O..............
+)";
+
+// Black to move does not claim the win of its double four, and the cell
+// leaves its list; the rest of the list stays.
+TEST_P(RenjuFilter, BlackDropsItsForbiddenCells) {
+  const std::uint8_t black = GetParam();
+  const Drawn drawn = SetUp15(FourFour, black);
+  PutStone(1, 1, Opponent(black));  // Black to move
+  ASSERT_TRUE(IsForbidden(drawn.marked, black));
+  List list{};
+  const std::uint16_t count = Candidates(list);
+  ASSERT_TRUE(Holds(list, count, drawn.marked));
+  List plain = list;
+  const std::uint32_t* own = black == CellOwn ? CellScore1 : CellScore2;
+  const std::uint32_t* other = black == CellOwn ? CellScore2 : CellScore1;
+  EXPECT_GT(ThreatFilter(plain.data(), count, own, other, 0).outcome, 0);  // freestyle's view
+
+  const ThreatFilterResult r = RenjuThreatFilter(list.data(), count, black, black, 0);
+  EXPECT_EQ(r.outcome, OutcomeUndecided);
+  EXPECT_EQ(r.length, count - 1);
+  EXPECT_FALSE(Holds(list, r.length, drawn.marked));
+  for (unsigned i = 1; i <= r.length; ++i) EXPECT_FALSE(IsForbidden(list[i], black)) << i;
+}
+
+// White to move sees no threat in Black's forbidden double four: its list
+// is not cut down to answers.
+TEST_P(RenjuFilter, WhiteDoesNotAnswerAForbiddenThreat) {
+  const std::uint8_t black = GetParam();
+  const Drawn drawn = SetUp15(FourFour, black);
+  ASSERT_TRUE(IsForbidden(drawn.marked, black));
+  List list{};
+  const std::uint16_t count = Candidates(list);
+  List plain = list;
+  const std::uint32_t* own = black == CellOwn ? CellScore2 : CellScore1;
+  const std::uint32_t* other = black == CellOwn ? CellScore1 : CellScore2;
+  EXPECT_LT(ThreatFilter(plain.data(), count, own, other, 0).length, count);
+
+  const ThreatFilterResult r = RenjuThreatFilter(list.data(), count, Opponent(black), black, 0);
+  EXPECT_EQ(r.outcome, OutcomeUndecided);
+  EXPECT_EQ(r.length, count);
+}
+
+// White's four whose only blocking cell is forbidden to Black wins.
+TEST_P(RenjuFilter, AFourBlockedOnlyOnAForbiddenCellWins) {
+  const std::uint8_t black = GetParam();
+  const Drawn drawn = SetUp15(BlockOnAForbiddenCell, black);
+  ASSERT_TRUE(IsForbidden(drawn.marked, black));
+  List list{};
+  const std::uint16_t count = Candidates(list);
+  List plain = list;
+  const std::uint32_t* own = black == CellOwn ? CellScore1 : CellScore2;
+  const std::uint32_t* other = black == CellOwn ? CellScore2 : CellScore1;
+  const ThreatFilterResult freestyle = ThreatFilter(plain.data(), count, own, other, 0);
+  EXPECT_EQ(freestyle.outcome, OutcomeUndecided);
+  EXPECT_EQ(plain[1], drawn.marked);  // freestyle blocks there
+
+  const ThreatFilterResult r = RenjuThreatFilter(list.data(), count, black, black, 0);
+  EXPECT_LT(r.outcome, 0);
+  EXPECT_EQ(r.length, 0);
+  EXPECT_EQ(Board[list[1]], CellEmpty);
+  EXPECT_FALSE(IsForbidden(list[1], black));  // the move of a lost root is still legal
+}
+
+// A list of forbidden cells alone leaves Black a legal cell from the board.
+TEST_P(RenjuFilter, AListOfForbiddenCellsGivesALegalOne) {
+  const std::uint8_t black = GetParam();
+  const Drawn drawn = SetUp15(FourFour, black);
+  PutStone(1, 1, Opponent(black));
+  RefreshEvaluation();
+  List list{};
+  list[1] = drawn.marked;
+  const ThreatFilterResult r = RenjuThreatFilter(list.data(), 1, black, black, 0);
+  EXPECT_EQ(r.outcome, OutcomeUndecided);
+  EXPECT_EQ(r.length, 1);
+  EXPECT_NE(list[1], drawn.marked);
+  EXPECT_EQ(Board[list[1]], CellEmpty);
+  EXPECT_FALSE(IsForbidden(list[1], black));
+}
+
+INSTANTIATE_TEST_SUITE_P(EitherPlayerBlack, RenjuFilter, testing::Values(CellOwn, CellOther));
+
+}  // namespace
+}  // namespace tarvik
