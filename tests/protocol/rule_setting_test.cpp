@@ -49,9 +49,9 @@ TEST(RuleOfSetting, ReadsTheRuleBits) {
     std::uint32_t setting;
     GameRule rule;
   } cases[] = {
-      {0, GameRule::Freestyle}, {1, GameRule::ExactFive}, {2, GameRule::Freestyle},
-      {3, GameRule::ExactFive}, {4, GameRule::Renju},     {5, GameRule::Renju},
-      {8, GameRule::Freestyle}, {9, GameRule::ExactFive}, {12, GameRule::Renju},
+      {0, GameRule::Freestyle},      {1, GameRule::ExactFive}, {2, GameRule::Freestyle},
+      {3, GameRule::ExactFive},      {4, GameRule::Renju},     {5, GameRule::Renju},
+      {8, GameRule::Freestyle},      {9, GameRule::ExactFive}, {12, GameRule::Renju},
       {0xFFFFFFFF, GameRule::Renju},
   };
   for (const auto& c : cases) EXPECT_EQ(RuleOfSetting(c.setting), c.rule) << c.setting;

@@ -40,7 +40,8 @@ Drawn SetUp15(const char* board, std::uint8_t black) {
   for (const char stone : {'X', 'O'}) {
     for (int y = 0; y < 15; ++y) {
       for (int x = 0; x < 15; ++x) {
-        const auto column = static_cast<std::uint16_t>(x + 1), row = static_cast<std::uint16_t>(y + 1);
+        const auto column = static_cast<std::uint16_t>(x + 1),
+                   row = static_cast<std::uint16_t>(y + 1);
         if (rows[y][x] == stone) PutStone(column, row, stone == 'X' ? black : Opponent(black));
         if (stone == 'X' && rows[y][x] == '*') drawn.marked = CellAt(column, row);
       }
@@ -65,7 +66,8 @@ class RenjuFilter : public testing::TestWithParam<std::uint8_t> {
   }
 
   static bool Holds(const List& list, unsigned length, std::uint16_t cell) {
-    return std::find(list.begin() + 1, list.begin() + 1 + length, cell) != list.begin() + 1 + length;
+    return std::find(list.begin() + 1, list.begin() + 1 + length, cell) !=
+           list.begin() + 1 + length;
   }
 };
 
