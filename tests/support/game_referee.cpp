@@ -107,6 +107,11 @@ MoveVerdict Referee::Judge(int x, int y, int seat) const {
   return {};
 }
 
+bool Referee::FalseWin(int x, int y, int seat) const {
+  return Judge(x, y, seat).outcome == MoveOutcome::Overline &&
+         Judge(x, y, 3 - seat).outcome != MoveOutcome::Wins;
+}
+
 int Referee::LineThrough(int x, int y, int seat) const {
   int longest = 0;
   for (int d = 0; d < RuleBoard::Lines; ++d) longest = std::max(longest, board_.Run(x, y, seat, d));

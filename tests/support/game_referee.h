@@ -98,6 +98,12 @@ class Referee {
   // A stone within `reach` cells of (x, y) in both directions.
   bool NearStone(int x, int y, int reach = 2) const;
 
+  // Whether a stone of the seat, to move, on the empty cell (x, y) makes
+  // six or more in a row that wins nothing under the rule, on a cell where
+  // the other seat could not win at once: a move played for a five that is
+  // none, a false win.
+  bool FalseWin(int x, int y, int seat) const;
+
  private:
   GameRule rule_ = GameRule::Freestyle;
   RuleBoard board_;
