@@ -334,6 +334,8 @@ class SoakGame {
     const MoveVerdict verdict = referee_.Judge(x, y, seat);
     if (verdict.outcome == MoveOutcome::Forbidden) {
       result_.forbidden = verdict.forbidden;
+      Note(std::string(1, SeatLetter(seat)) + Pair(x, y) + "/" + std::to_string(elapsed) +
+           " [forbidden]");
       return Fail(seat,
                   std::string("a forbidden move of Black (") + ForbiddenName(verdict.forbidden) +
                       "), in reply to " + asked,
