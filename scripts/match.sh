@@ -3,6 +3,7 @@
 # executables; the options go to tarvik-match (see scripts/match.sh --help).
 # For example 40 games at 5 s per move:
 #   scripts/match.sh --engine-a build/a/pbrain-tarvik --engine-b build/b/pbrain-tarvik -j 4
+# and with --rule N (the INFO rule value, default 0) under another rule, e.g. --rule 4 renju.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh

@@ -4,6 +4,8 @@
 # option --tournament plays the tournament build. The other options go to
 # tarvik-soak (see scripts/soak.sh --help); for example the long run:
 #   scripts/soak.sh --games 1000 --timeout-turn 1000:9,5000 --opponents random:3,engine
+# and under renju (--rule N is the INFO rule value, the rule games are judged by):
+#   scripts/soak.sh --games 100 --sizes 15,20 --opponents random,engine --rule 4
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=build/soak

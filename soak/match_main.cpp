@@ -3,7 +3,8 @@
 // games at once, and prints every game and the totals; it can save a quiet
 // middle-game position of each game. With --probe it instead times engine
 // A's searches in the positions of a file.
-// Exits with status 1 when an engine made a fault, 2 on a bad option.
+// Exits with status 1 when an engine made a fault, a forbidden move or a
+// false win, 2 on a bad option.
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -28,6 +29,8 @@ constexpr const char* Usage =
     "  --seed S                seed of the openings (default 1)\n"
     "  --opening-stones A-B    stones of an opening, A to B (default 2-4)\n"
     "  --size N                board size (default 15)\n"
+    "  --rule N                INFO rule, and the rule the games are judged by: 0 freestyle\n"
+    "                          (default), 1 exact five, 4 renju (bit 4, else bit 1)\n"
     "  --timeout-turn MS       INFO timeout_turn (default 5000)\n"
     "  --timeout-match MS      INFO timeout_match, each engine's clock for a game (default "
     "120000)\n"
@@ -90,6 +93,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       ok = ParseRange(value, options.minStones, options.maxStones);
     } else if (option == "--size") {
       ok = ParseInteger(value, 5, 20, settings.size);
+    } else if (option == "--rule") {
+      ok = ParseInteger(value, 0, 2147483647, settings.rule);
     } else if (option == "--timeout-turn") {
       ok = ParseInteger(value, 1, 100000000, settings.timeoutTurn);
     } else if (option == "--timeout-match") {
@@ -136,11 +141,11 @@ std::string TimesText(const char* name, const ThinkTimes& times) {
 }
 
 struct Totals {
-  int games = 0, faults = 0;
+  int games = 0, faults = 0, forbidden = 0;
   int wins[3][3] = {};  // [A's colour: 1 black, 2 white][result for A: 0 draw, 1 win, 2 loss]
-  int byOutcome[4] = {};
+  int byOutcome[5] = {};
   ThinkTimes times[3];
-  std::vector<std::string> faultLines;
+  std::vector<std::string> faultLines, forbiddenLines, falseWins;
 
   void Add(int game, const MatchGameResult& result, int black) {
     ++games;
@@ -149,10 +154,15 @@ struct Totals {
     ++byOutcome[static_cast<int>(result.outcome)];
     for (const int seat : {1, 2}) times[seat].Add(result.times[seat]);
     const std::string where = "game " + std::to_string(game) + ": ";
-    if (!result.fault.empty()) {
+    const std::string line = where + (result.faultSeat == 1 ? "A: " : "B: ") + result.fault;
+    if (result.outcome == MatchOutcome::Forbidden) {
+      ++forbidden;
+      forbiddenLines.push_back(line);
+    } else if (!result.fault.empty()) {
       ++faults;
-      faultLines.push_back(where + (result.faultSeat == 1 ? "A: " : "B: ") + result.fault);
+      faultLines.push_back(line);
     }
+    for (const std::string& falseWin : result.falseWins) falseWins.push_back(where + falseWin);
     if (!result.endFault.empty()) {
       ++faults;
       faultLines.push_back(where + "after the game, " + result.endFault);
@@ -168,13 +178,18 @@ struct Totals {
       std::printf("  A as %s: wins %d, loses %d, draws %d\n", colour == 1 ? "black" : "white",
                   wins[colour][1], wins[colour][2], wins[colour][0]);
     }
-    std::printf("  ended by five %d, full board %d, move limit %d, fault %d\n",
+    std::printf("  ended by five %d, full board %d, move limit %d, forbidden move %d, fault %d\n",
                 byOutcome[static_cast<int>(MatchOutcome::Five)],
                 byOutcome[static_cast<int>(MatchOutcome::FullBoard)],
                 byOutcome[static_cast<int>(MatchOutcome::MoveLimit)],
+                byOutcome[static_cast<int>(MatchOutcome::Forbidden)],
                 byOutcome[static_cast<int>(MatchOutcome::Fault)]);
     std::printf("think times: %s\n             %s\n", TimesText("A", times[1]).c_str(),
                 TimesText("B", times[2]).c_str());
+    std::printf("forbidden moves %d\n", forbidden);
+    for (const std::string& line : forbiddenLines) std::printf("  %s\n", line.c_str());
+    std::printf("false wins %d\n", static_cast<int>(falseWins.size()));
+    for (const std::string& line : falseWins) std::printf("  %s\n", line.c_str());
     std::printf("faults %d\n", faults);
     for (const std::string& line : faultLines) std::printf("  %s\n", line.c_str());
   }
@@ -188,10 +203,11 @@ int RunMatch(const Options& options) {
     std::fprintf(stderr, "tarvik-match: only %zu different openings\n", openings.size());
     return 2;
   }
-  std::printf("A: %s\nB: %s\nsize %d, timeout_turn %d, timeout_match %d, tolerance %d ms\n",
-              options.engineA.c_str(), options.engineB.c_str(), options.settings.size,
-              options.settings.timeoutTurn, options.settings.timeoutMatch,
-              options.settings.tolerance);
+  std::printf(
+      "A: %s\nB: %s\nsize %d, rule %d (%s), timeout_turn %d, timeout_match %d, tolerance %d ms\n",
+      options.engineA.c_str(), options.engineB.c_str(), options.settings.size,
+      options.settings.rule, RuleName(RuleOfInfo(options.settings.rule)),
+      options.settings.timeoutTurn, options.settings.timeoutMatch, options.settings.tolerance);
   std::mutex lock;
   Totals totals;
   std::vector<std::string> quiet(static_cast<std::size_t>(options.games));
@@ -213,7 +229,11 @@ int RunMatch(const Options& options) {
                 MatchOutcomeName(result.outcome), result.moves,
                 TimesText("A", result.times[1]).c_str(), TimesText("B", result.times[2]).c_str());
     if (!result.fault.empty())
-      std::printf("  fault of %s: %s\n", result.faultSeat == 1 ? "A" : "B", result.fault.c_str());
+      std::printf("  %s of %s: %s\n",
+                  result.outcome == MatchOutcome::Forbidden ? "forbidden move" : "fault",
+                  result.faultSeat == 1 ? "A" : "B", result.fault.c_str());
+    for (const std::string& falseWin : result.falseWins)
+      std::printf("  false win of %s\n", falseWin.c_str());
     if (!result.endFault.empty()) std::printf("  fault at END: %s\n", result.endFault.c_str());
     if (options.records) std::printf("  moves: %s\n", result.record.c_str());
     std::fflush(stdout);
@@ -228,7 +248,8 @@ int RunMatch(const Options& options) {
       return 2;
     }
   }
-  return totals.faults == 0 ? 0 : 1;
+  const bool clean = totals.faults == 0 && totals.forbidden == 0 && totals.falseWins.empty();
+  return clean ? 0 : 1;
 }
 
 // The positions of a file, one a line; false on a line that is not one.

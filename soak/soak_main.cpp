@@ -1,6 +1,7 @@
 // tarvik-soak: plays many whole games against the engine executable, on
-// several cores, refereeing every reply, and prints a summary. Exits with
-// status 1 when any game failed, 2 on a bad option.
+// several cores, refereeing every reply by the game's rule, and prints a
+// summary. Exits with status 1 when any game failed (a forbidden move of the
+// engine among them) or the engine made a false win, 2 on a bad option.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +29,8 @@ constexpr const char* Usage =
     "  --opponents LIST        random and/or engine (default random:3,engine)\n"
     "  --timeout-turn LIST     INFO timeout_turn in ms, the turn limit (default 1000)\n"
     "  --move-limit N          stones that end a game (default 0: five or a full board)\n"
+    "  --rule N                INFO rule, and the rule the games are judged by: 0 freestyle\n"
+    "                          (default), 1 exact five, 4 renju (bit 4, else bit 1)\n"
     "  --startup-allowance MS  extra ms for the first move of each engine process (default 0)\n"
     "  --jobs N                games played at once (default: half the cores)\n"
     "  --records               print the record of every game\n"
@@ -88,6 +91,7 @@ struct Options {
   WeightedList<SoakOpponent> opponents{{SoakOpponent::Random, 3}, {SoakOpponent::Engine, 1}};
   WeightedList<int> timeouts{{1000, 1}};
   int moveLimit = 0;
+  int rule = 0;
   int startupAllowance = 0;
   int jobs = 1;
   bool records = false;
@@ -136,6 +140,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       ok = ParseList(value, options.timeouts, integer(1, 100000000));
     } else if (option == "--move-limit") {
       ok = integer(0, 400)(value, options.moveLimit);
+    } else if (option == "--rule") {
+      ok = integer(0, 2147483647)(value, options.rule);
     } else if (option == "--startup-allowance") {
       ok = integer(0, 100000000)(value, options.startupAllowance);
     } else if (option == "--jobs") {
@@ -163,6 +169,7 @@ SoakGameSettings GameSettings(const Options& options, std::uint64_t seed) {
   settings.timeoutMatch = settings.timeoutTurn * (draw.Chance(750) ? 200 : 40);
   settings.startupAllowance = options.startupAllowance;
   settings.moveLimit = options.moveLimit;
+  settings.rule = options.rule;
   settings.enginePath = options.engine;
   return settings;
 }
@@ -177,11 +184,11 @@ struct TimeRow {
 };
 
 struct Summary {
-  int games = 0, moves = 0, engineMoves = 0, failures = 0;
+  int games = 0, moves = 0, engineMoves = 0, failures = 0, forbidden = 0;
   int takeBacks = 0, restarts = 0, newProcesses = 0, startsAgain = 0;
   std::map<std::pair<int, SoakOpponent>, SizeRow> bySize;
   std::map<int, TimeRow> byTimeout;
-  std::vector<std::string> failed;
+  std::vector<std::string> failed, falseWins;
 
   void Add(const SoakGameSettings& settings, const SoakGameResult& result) {
     ++games;
@@ -195,6 +202,7 @@ struct Summary {
     ++row.games;
     switch (result.outcome) {
       case SoakOutcome::Five:
+      case SoakOutcome::Forbidden:
         ++(result.winner == 1 ? row.firstSeatWon : row.secondSeatWon);
         break;
       case SoakOutcome::FullBoard:
@@ -219,11 +227,16 @@ struct Summary {
       ++failures;
       failed.push_back(result.failure);
     }
+    if (result.forbidden != Forbidden::None) ++forbidden;
+    falseWins.insert(falseWins.end(), result.falseWins.begin(), result.falseWins.end());
   }
 
   void Print() const {
     std::printf("games %d, moves %d (engine replies %d), failures %d\n", games, moves, engineMoves,
                 failures);
+    std::printf("  forbidden moves %d, other faults %d; false wins %d\n", forbidden,
+                failures - forbidden, static_cast<int>(falseWins.size()));
+    for (const std::string& line : falseWins) std::printf("  false win: %s\n", line.c_str());
     std::printf(
         "events: take-backs %d, restarts %d, BOARD resumptions %d on a new process, %d after "
         "START\n",
@@ -262,9 +275,9 @@ int Run(const Options& options) {
     if (!result.failure.empty()) {
       std::printf(
           "FAILED %s\n  reproduce: tarvik-soak --game-seed 0x%016llx --sizes %d --opponents %s"
-          " --timeout-turn %d%s\n",
+          " --timeout-turn %d --rule %d%s\n",
           result.failure.c_str(), static_cast<unsigned long long>(seed), settings.size,
-          SoakOpponentName(settings.opponent), settings.timeoutTurn,
+          SoakOpponentName(settings.opponent), settings.timeoutTurn, settings.rule,
           settings.moveLimit > 0 ? (" --move-limit " + std::to_string(settings.moveLimit)).c_str()
                                  : "");
     }
@@ -273,7 +286,7 @@ int Run(const Options& options) {
     std::fflush(stdout);
   });
   summary.Print();
-  return summary.failures == 0 ? 0 : 1;
+  return summary.failures == 0 && summary.falseWins.empty() ? 0 : 1;
 }
 
 }  // namespace

@@ -174,6 +174,73 @@ TEST(MatchReferee, AnOverlineWins) {
   EXPECT_EQ(result.moves, 1);
 }
 
+// The same games judged by each rule: black (A) or white (B) fills the gap
+// of XX.XXX on row 0 and makes six; the game stops at 12 stones.
+TEST(MatchReferee, JudgesTheGameByTheRule) {
+  const std::string sound = WriteStandIn("match_sound", "", "0");
+  const Opening blackSix = {{0, 0}, {0, 5}, {1, 0}, {2, 5}, {3, 0},
+                            {4, 5}, {4, 0}, {1, 4}, {5, 0}, {3, 4}};
+  const Opening whiteSix = {{0, 5}, {0, 0}, {2, 5}, {1, 0}, {4, 5}, {3, 0},
+                            {1, 4}, {4, 0}, {3, 4}, {5, 0}, {5, 2}};
+  const struct {
+    const char* name;
+    const Opening* opening;
+    int rule;
+    MatchOutcome outcome;
+    int winner, faultSeat;
+    const char* fault;
+    const char* falseWin;
+  } cases[] = {
+      {"black six, freestyle", &blackSix, 0, MatchOutcome::Five, 1, 0, "", ""},
+      {"black six, exact five", &blackSix, 1, MatchOutcome::MoveLimit, 0, 0, "",
+       "A: 2,0 makes six or more in a row, no win, at move 1"},
+      {"black six, renju", &blackSix, 4, MatchOutcome::Forbidden, 2, 1,
+       "a forbidden move of Black (overline) at 2,0", ""},
+      {"white six, exact five", &whiteSix, 1, MatchOutcome::MoveLimit, 0, 0, "",
+       "B: 2,0 makes six or more in a row, no win, at move 1"},
+      {"white six, renju", &whiteSix, 4, MatchOutcome::Five, 2, 0, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    MatchSettings settings = QuickSettings(6);
+    settings.startupAllowance = 0;
+    settings.rule = c.rule;
+    settings.moveLimit = 12;
+    const MatchGameResult result = PlayMatchGame(settings, sound, sound, *c.opening, 1);
+    SCOPED_TRACE(result.record);
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(result.winner, c.winner);
+    EXPECT_EQ(result.faultSeat, c.faultSeat);
+    EXPECT_EQ(result.fault, c.fault);
+    EXPECT_EQ(result.endFault, "");
+    EXPECT_EQ(result.record.substr(1, 3), "2,0");
+    if (*c.falseWin == '\0') {
+      EXPECT_TRUE(result.falseWins.empty());
+    } else {
+      ASSERT_EQ(result.falseWins.size(), 1u);
+      EXPECT_EQ(result.falseWins[0].find(c.falseWin), 0u) << result.falseWins[0];
+    }
+  }
+}
+
+// Each engine gets INFO rule with the value of the option: the stand-in
+// gives it as its second reply.
+TEST(MatchReferee, SendsTheRule) {
+  const std::string teller = WriteStandIn("match_rule", "reply(\"rule \" rule); return", "0",
+                                          "if ($2 == \"rule\") rule = $3");
+  const std::string sound = WriteStandIn("match_sound", "", "0");
+  for (const int rule : {0, 1, 4, 5}) {
+    MatchSettings settings = QuickSettings(6);
+    settings.startupAllowance = 0;
+    settings.rule = rule;
+    const MatchGameResult result =
+        PlayMatchGame(settings, teller, sound, MatchOpenings(3, 1, 6, 2, 2).at(0), 1);
+    EXPECT_EQ(result.faultSeat, 1);
+    const std::string expected = "\"rule " + std::to_string(rule) + "\\r\\n\"";
+    EXPECT_NE(result.fault.find(expected), std::string::npos) << result.fault;
+  }
+}
+
 TEST(MatchOpenings, DifferentFromEachOtherCentredAndTheSameForASeed) {
   const std::vector<Opening> openings = MatchOpenings(7, 30, 15, 2, 4);
   ASSERT_EQ(openings.size(), 30u);

@@ -156,5 +156,75 @@ TEST(SoakReferee, FailsOnEachFaultOfTheEngine) {
   }
 }
 
+// Two stand-ins that play a scripted game, black first, the colours each
+// way round: the game is judged by the rule, and the rule line comes right
+// after START.
+TEST(SoakReferee, JudgesTheGameByTheRule) {
+  // Black's sixth stone makes six on row 0.
+  const char* blackSix = "0,0 0,9 1,0 2,9 4,0 4,9 5,0 6,9 2,0 8,9 3,0";
+  // White's sixth stone makes six on row 9.
+  const char* whiteSix = "0,0 0,9 2,0 1,9 4,0 3,9 6,0 4,9 8,0 5,9 1,5 2,9";
+  const char* blackFive = "0,0 0,9 1,0 2,9 3,0 4,9 4,0 6,9 2,0";
+  const char* doubleThree = "3,5 0,9 4,5 3,9 5,3 6,9 5,4 9,9 5,5";
+  const struct {
+    const char* name;
+    const char* cells;
+    int rule, moveLimit;
+    SoakOutcome outcome;
+    int winner;  // 1 Black, 2 White, 0 none
+    int falseWins;
+    const char* failure;  // a part of it, or empty
+  } cases[] = {
+      {"black six, freestyle", blackSix, 0, 12, SoakOutcome::Five, 1, 0, ""},
+      {"black six, exact five", blackSix, 1, 12, SoakOutcome::MoveLimit, 0, 1, ""},
+      {"black six, renju", blackSix, 4, 12, SoakOutcome::Failed, 0, 0,
+       "a forbidden move of Black (overline)"},
+      {"white six, freestyle", whiteSix, 2, 13, SoakOutcome::Five, 2, 0, ""},
+      {"white six, exact five", whiteSix, 3, 13, SoakOutcome::MoveLimit, 0, 1, ""},
+      {"white six, renju", whiteSix, 4, 13, SoakOutcome::Five, 2, 0, ""},
+      {"black five, exact five", blackFive, 1, 10, SoakOutcome::Five, 1, 0, ""},
+      {"black five, renju", blackFive, 4, 10, SoakOutcome::Five, 1, 0, ""},
+      {"double three, freestyle", doubleThree, 0, 9, SoakOutcome::MoveLimit, 0, 0, ""},
+      {"double three, renju", doubleThree, 12, 9, SoakOutcome::Failed, 0, 0,
+       "a forbidden move of Black (double three)"},
+  };
+  int began[3] = {};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string engine = WriteStandIn("soak_scripted", "", "0", "", c.cells);
+    for (const std::uint64_t seed : {1, 2, 3, 4}) {
+      SoakGameSettings settings = StandInGame(engine, seed, SoakOpponent::Engine);
+      settings.rates = {0, 0, 0, 0};
+      settings.rule = c.rule;
+      settings.moveLimit = c.moveLimit;
+      const SoakGameResult result = PlaySoakGame(settings);
+      SCOPED_TRACE(result.record);
+      ++began[result.beganSeat];
+      EXPECT_EQ(result.outcome, c.outcome);
+      const int black = result.beganSeat;
+      EXPECT_EQ(result.winner, c.winner == 0 ? 0 : (c.winner == 1 ? black : 3 - black));
+      EXPECT_EQ(result.falseWins.size(), static_cast<std::size_t>(c.falseWins));
+      if (c.falseWins > 0) {
+        // The last stone of the script.
+        const std::string cells = c.cells;
+        const std::string last = cells.substr(cells.rfind(' ') + 1);
+        EXPECT_NE(result.falseWins[0].find(last + " makes six or more"), std::string::npos)
+            << result.falseWins[0];
+      }
+      if (*c.failure == '\0') {
+        EXPECT_EQ(result.failure, "");
+      } else {
+        EXPECT_NE(result.failure.find(c.failure), std::string::npos) << result.failure;
+        EXPECT_NE(result.forbidden, Forbidden::None);
+        const std::string start = "START 10\nINFO rule " + std::to_string(c.rule) + "\n";
+        EXPECT_NE(result.failure.find(start), std::string::npos) << result.failure;
+      }
+    }
+  }
+  // Both seats were Black.
+  EXPECT_GT(began[1], 0);
+  EXPECT_GT(began[2], 0);
+}
+
 }  // namespace
 }  // namespace tarvik

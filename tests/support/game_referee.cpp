@@ -11,8 +11,6 @@ namespace tarvik {
 
 namespace {
 
-constexpr int Steps[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
-
 // A plain decimal number: digits only, no leading zero but in "0".
 bool ReadDecimal(std::string_view& text, int& value) {
   std::size_t digits = 0;
@@ -79,50 +77,57 @@ int ThinkingBudget(int timeoutTurn, long long timeLeft, int timeoutMatch, bool f
   return static_cast<int>(budget);
 }
 
-void Referee::Clear(int size) {
-  size_ = size;
-  cells_.assign(static_cast<std::size_t>(size * size), 0);
+void Referee::Clear(int size, GameRule rule) {
+  rule_ = rule;
+  board_.Clear(size);
   history_.clear();
 }
 
 void Referee::Place(const Stone& stone) {
-  cells_[static_cast<std::size_t>(stone.y * size_ + stone.x)] = stone.seat;
+  board_.Set(stone.x, stone.y, stone.seat);
   history_.push_back(stone);
 }
 
 void Referee::TakeBackLast() {
   const Stone& last = history_.back();
-  cells_[static_cast<std::size_t>(last.y * size_ + last.x)] = 0;
+  board_.Set(last.x, last.y, 0);
   history_.pop_back();
 }
 
-int Referee::Reach(int x, int y, int seat, int dx, int dy) const {
-  int stones = 0;
-  while (Inside(x + (stones + 1) * dx, y + (stones + 1) * dy) &&
-         At(x + (stones + 1) * dx, y + (stones + 1) * dy) == seat)
-    ++stones;
-  return stones;
+MoveVerdict Referee::Judge(int x, int y, int seat) const {
+  if (rule_ == GameRule::Renju && IsBlack(seat)) {
+    const Forbidden kind = board_.ForbiddenFor(x, y, seat);
+    if (kind != Forbidden::None) return {MoveOutcome::Forbidden, kind};
+    if (board_.MakesFive(x, y, seat, true)) return {MoveOutcome::Wins, Forbidden::None};
+    return {};
+  }
+  if (board_.MakesFive(x, y, seat, rule_ == GameRule::ExactFive))
+    return {MoveOutcome::Wins, Forbidden::None};
+  if (board_.MakesFive(x, y, seat, false)) return {MoveOutcome::Overline, Forbidden::None};
+  return {};
+}
+
+bool Referee::FalseWin(int x, int y, int seat) const {
+  return Judge(x, y, seat).outcome == MoveOutcome::Overline &&
+         Judge(x, y, 3 - seat).outcome != MoveOutcome::Wins;
 }
 
 int Referee::LineThrough(int x, int y, int seat) const {
   int longest = 0;
-  for (const auto& step : Steps) {
-    const int length =
-        1 + Reach(x, y, seat, step[0], step[1]) + Reach(x, y, seat, -step[0], -step[1]);
-    longest = std::max(longest, length);
-  }
+  for (int d = 0; d < RuleBoard::Lines; ++d) longest = std::max(longest, board_.Run(x, y, seat, d));
   return longest;
 }
 
 bool Referee::OpenFourThrough(int x, int y, int seat) const {
-  for (const auto& step : Steps) {
-    const int ahead = Reach(x, y, seat, step[0], step[1]);
-    const int behind = Reach(x, y, seat, -step[0], -step[1]);
-    const auto empty = [&](int distance) {
-      const int cx = x + distance * step[0], cy = y + distance * step[1];
-      return Inside(cx, cy) && At(cx, cy) == 0;
-    };
-    if (1 + ahead + behind == 4 && empty(ahead + 1) && empty(-behind - 1)) return true;
+  for (int d = 0; d < RuleBoard::Lines; ++d) {
+    const int ahead = board_.Reach(x, y, seat, d, 1);
+    const int behind = board_.Reach(x, y, seat, d, -1);
+    if (1 + ahead + behind != 4) continue;
+    int open = 0;
+    for (const int end : {ahead + 1, -behind - 1}) {
+      if (board_.Along(x, y, d, end) == 0) ++open;
+    }
+    if (open == 2) return true;
   }
   return false;
 }

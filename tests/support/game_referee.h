@@ -5,9 +5,12 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "support/game_rules.h"
 
 namespace tarvik {
 
@@ -49,18 +52,40 @@ struct Stone {
   bool operator==(const Stone&) const = default;
 };
 
-// The driver's own board; the seats are 1 and 2.
+// What a stone on an empty cell does under the game's rule.
+enum class MoveOutcome : std::uint8_t {
+  GoesOn,     // no win: the game goes on
+  Wins,       // a five that the rule counts: the seat wins
+  Overline,   // six or more in a row that wins nothing (exact five): the game goes on
+  Forbidden,  // a forbidden move of Black (renju): Black loses at once
+};
+
+struct MoveVerdict {
+  MoveOutcome outcome = MoveOutcome::GoesOn;
+  Forbidden forbidden = Forbidden::None;  // why, for MoveOutcome::Forbidden
+};
+
+// The driver's own board; the seats are 1 and 2. Black is the seat of the
+// first stone, or on an empty board the seat to move.
 class Referee {
  public:
-  void Clear(int size);
-  int Size() const { return size_; }
-  bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < size_ && y < size_; }
-  int At(int x, int y) const { return cells_[static_cast<std::size_t>(y * size_ + x)]; }
-  bool Full() const { return history_.size() == cells_.size(); }
+  void Clear(int size, GameRule rule = GameRule::Freestyle);
+  int Size() const { return board_.Size(); }
+  GameRule Rule() const { return rule_; }
+  bool Inside(int x, int y) const { return board_.Inside(x, y); }
+  int At(int x, int y) const { return board_.At(x, y); }
+  bool Full() const { return static_cast<int>(history_.size()) == Size() * Size(); }
   const std::vector<Stone>& History() const { return history_; }
 
   void Place(const Stone& stone);
   void TakeBackLast();
+
+  // Whether the seat is Black, when it is to move.
+  bool IsBlack(int seat) const { return history_.empty() || history_.front().seat == seat; }
+
+  // What a stone of the seat, to move, on the empty cell (x, y) does under
+  // the rule.
+  MoveVerdict Judge(int x, int y, int seat) const;
 
   // The longest line of the seat's stones through (x, y), counting a stone
   // of the seat on (x, y) itself whatever stands there.
@@ -73,13 +98,15 @@ class Referee {
   // A stone within `reach` cells of (x, y) in both directions.
   bool NearStone(int x, int y, int reach = 2) const;
 
- private:
-  // The stones of the seat in a row from the cell after (x, y) on, by the
-  // step (dx, dy).
-  int Reach(int x, int y, int seat, int dx, int dy) const;
+  // Whether a stone of the seat, to move, on the empty cell (x, y) makes
+  // six or more in a row that wins nothing under the rule, on a cell where
+  // the other seat could not win at once: a move played for a five that is
+  // none, a false win.
+  bool FalseWin(int x, int y, int seat) const;
 
-  int size_ = 0;
-  std::vector<int> cells_;
+ private:
+  GameRule rule_ = GameRule::Freestyle;
+  RuleBoard board_;
   std::vector<Stone> history_;
 };
 

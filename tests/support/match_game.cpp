@@ -29,8 +29,9 @@ bool SameOpening(const Opening& a, const Opening& b) {
 // The seat of the i-th stone of a position: black (1) first.
 int ColourOf(std::size_t index) { return index % 2 == 0 ? 1 : 2; }
 
-void PlaceAll(Referee& referee, int size, const Opening& stones, int black) {
-  referee.Clear(size);
+void PlaceAll(Referee& referee, int size, const Opening& stones, int black,
+              GameRule rule = GameRule::Freestyle) {
+  referee.Clear(size, rule);
   for (std::size_t i = 0; i < stones.size(); ++i)
     referee.Place({stones[i].x, stones[i].y, ColourOf(i) == 1 ? black : 3 - black});
 }
@@ -137,9 +138,10 @@ bool MatchEngine::Start() {
   process_ = std::make_unique<EngineProcess>(path_);
   if (!process_->Started()) return Fail("the engine could not be started: " + path_);
   if (!Expect("START " + std::to_string(settings_.size), OkReply)) return false;
+  if (!Send("INFO rule " + std::to_string(settings_.rule) + "\n")) return false;
   return Send("INFO timeout_turn " + std::to_string(settings_.timeoutTurn) +
               "\nINFO timeout_match " + std::to_string(settings_.timeoutMatch) +
-              "\nINFO max_memory " + std::to_string(settings_.maxMemory) + "\nINFO rule 0\n");
+              "\nINFO max_memory " + std::to_string(settings_.maxMemory) + "\n");
 }
 
 bool MatchEngine::Move(const Referee& referee, Cell& cell, int& elapsed, int& budget) {
@@ -240,7 +242,7 @@ MatchGameResult PlayMatchGame(const MatchSettings& settings, const std::string& 
   for (const int seat : {1, 2})
     if (!engines[seat]->Start()) return fault(seat);
   Referee referee;
-  PlaceAll(referee, settings.size, opening, black);
+  PlaceAll(referee, settings.size, opening, black, RuleOfInfo(settings.rule));
   result.game = opening;
   int toMove = ColourOf(opening.size()) == 1 ? black : 3 - black;
   for (;;) {
@@ -248,13 +250,28 @@ MatchGameResult PlayMatchGame(const MatchSettings& settings, const std::string& 
     int elapsed = 0, budget = 0;
     if (!engines[toMove]->Move(referee, cell, elapsed, budget)) return fault(toMove);
     result.times[toMove].Add(elapsed, budget);
+    const MoveVerdict verdict = referee.Judge(cell.x, cell.y, toMove);
+    const bool falseWin = referee.FalseWin(cell.x, cell.y, toMove);
     referee.Place({cell.x, cell.y, toMove});
     result.game.push_back(cell);
     ++result.moves;
+    const std::string who = toMove == 1 ? "A" : "B";
     if (!result.record.empty()) result.record += ' ';
-    result.record += std::string(1, toMove == 1 ? 'A' : 'B') + Pair(cell.x, cell.y) + "/" +
-                     std::to_string(elapsed);
-    if (referee.LineThrough(cell.x, cell.y, toMove) >= 5) {
+    result.record += who + Pair(cell.x, cell.y) + "/" + std::to_string(elapsed);
+    if (verdict.outcome == MoveOutcome::Forbidden) {
+      result.outcome = MatchOutcome::Forbidden;
+      result.faultSeat = toMove;
+      result.winner = 3 - toMove;
+      result.fault = std::string("a forbidden move of Black (") + ForbiddenName(verdict.forbidden) +
+                     ") at " + Pair(cell.x, cell.y);
+      break;
+    }
+    if (falseWin) {
+      result.falseWins.push_back(who + ": " + Pair(cell.x, cell.y) +
+                                 " makes six or more in a row, no win, at move " +
+                                 std::to_string(result.moves) + "; the game went on");
+    }
+    if (verdict.outcome == MoveOutcome::Wins) {
       result.outcome = MatchOutcome::Five;
       result.winner = toMove;
       break;
@@ -285,6 +302,8 @@ const char* MatchOutcomeName(MatchOutcome outcome) {
       return "full board";
     case MatchOutcome::MoveLimit:
       return "move limit";
+    case MatchOutcome::Forbidden:
+      return "forbidden move";
     case MatchOutcome::Fault:
       return "fault";
   }

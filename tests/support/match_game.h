@@ -3,14 +3,19 @@
 // referees every reply.
 //
 // A game: each engine gets its own process, START n and the manager's INFO
-// lines (timeout_turn, timeout_match, max_memory, rule 0). The game starts
+// lines (rule, timeout_turn, timeout_match, max_memory). The game starts
 // from an opening of a few stones, black first. Each engine's first move
 // request is a BOARD block with the position (its own stones who 1), every
 // later one a TURN with the other engine's move, each after INFO time_left:
 // what is left of timeout_match for this engine in this game, less the wall
-// time of each of its replies so far. The game ends with five or more in a
-// row (freestyle: an overline wins, as the engine's own pattern tables count
-// it), or a draw on a full board or at the move limit, then END to both.
+// time of each of its replies so far. The game ends with a five that the
+// rule counts, or a forbidden move, or a draw on a full board or at the move
+// limit, then END to both.
+//
+// The rule, from the INFO rule value (see RuleOfInfo): freestyle, five or
+// more wins; exact five, only five wins, and six or more is a false win,
+// listed, and the game goes on; renju, five or more wins for White, five for
+// Black, and a forbidden move of Black loses at once.
 //
 // A fault loses the game for the engine that made it: a reply that is not one
 // line "x,y", a move outside the board or on a stone, a reply later than the
@@ -31,6 +36,7 @@ class EngineProcess;
 
 struct MatchSettings {
   int size = 15;
+  int rule = 0;               // INFO rule, and the rule the game is judged by
   int timeoutTurn = 5000;     // ms: INFO timeout_turn
   int timeoutMatch = 120000;  // ms: INFO timeout_match, each engine's clock for one game
   int tolerance = 100;        // ms past timeout_turn before a reply is a fault
@@ -123,18 +129,20 @@ class MatchEngine {
   std::string fault_;
 };
 
-enum class MatchOutcome : std::uint8_t { Five, FullBoard, MoveLimit, Fault };
+enum class MatchOutcome : std::uint8_t { Five, FullBoard, MoveLimit, Forbidden, Fault };
 
 struct MatchGameResult {
   MatchOutcome outcome = MatchOutcome::Fault;
   int winner = 0;        // 1 engine A, 2 engine B, 0 a draw
-  int faultSeat = 0;     // the engine whose fault ended the game, else 0
-  std::string fault;     // the fault that ended the game, else empty
+  int faultSeat = 0;     // the engine whose fault or forbidden move ended the game, else 0
+  std::string fault;     // the fault or forbidden move that ended the game, else empty
   std::string endFault;  // a fault at END, after the game
   int moves = 0;         // stones played after the opening
   Opening game;          // every stone of the game in order, the opening's first
   ThinkTimes times[3];   // [1] engine A, [2] engine B
   std::string record;    // the moves, each with its time in ms
+  // Each false win: by whom, where and when.
+  std::vector<std::string> falseWins;
 };
 
 // Plays one game from the opening, `black` (1 A, 2 B) playing its first stone.

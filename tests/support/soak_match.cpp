@@ -81,12 +81,16 @@ class SoakGame {
         stone = RandomMove(seat);
         Note(std::string(1, SeatLetter(seat)) + Pair(stone.x, stone.y));
       }
+      // The engine's forbidden moves have failed the game: one here is the
+      // random player's.
+      const MoveOutcome outcome = referee_.Judge(stone.x, stone.y, seat).outcome;
       referee_.Place(stone);
       ++result_.moves;
       const auto& history = referee_.History();
-      if (referee_.LineThrough(stone.x, stone.y, seat) >= 5) {
-        result_.outcome = SoakOutcome::Five;
-        result_.winner = seat;
+      if (outcome == MoveOutcome::Wins || outcome == MoveOutcome::Forbidden) {
+        const bool five = outcome == MoveOutcome::Wins;
+        result_.outcome = five ? SoakOutcome::Five : SoakOutcome::Forbidden;
+        result_.winner = five ? seat : 3 - seat;
         break;
       }
       if (referee_.Full()) {
@@ -120,7 +124,7 @@ class SoakGame {
   }
 
   void NewGame() {
-    referee_.Clear(settings_.size);
+    referee_.Clear(settings_.size, RuleOfInfo(settings_.rule));
     toMove_ = 1 + events_.Below(2);
     result_.beganSeat = toMove_;
   }
@@ -140,10 +144,16 @@ class SoakGame {
     const bool infoFirst = events_.Below(2) == 0;
     const std::string info = "INFO timeout_turn " + std::to_string(settings_.timeoutTurn) +
                              "\nINFO timeout_match " + std::to_string(settings_.timeoutMatch) +
-                             "\nINFO max_memory 83886080\nINFO rule 0\n";
+                             "\nINFO max_memory 83886080\n";
     if (infoFirst && !Send(seat, info)) return false;
-    if (!Expect(seat, "START " + std::to_string(settings_.size), OkReply)) return false;
+    if (!Start(seat)) return false;
     return infoFirst || Send(seat, info);
+  }
+
+  // START n, and the rule right after it.
+  bool Start(int seat) {
+    return Expect(seat, "START " + std::to_string(settings_.size), OkReply) &&
+           Send(seat, "INFO rule " + std::to_string(settings_.rule) + "\n");
   }
 
   bool EndProcess(int seat) {
@@ -197,7 +207,7 @@ class SoakGame {
 
   // START again on the same process, so that the position goes in as BOARD.
   bool StartAgain(int seat) {
-    if (!Expect(seat, "START " + std::to_string(settings_.size), OkReply)) return false;
+    if (!Start(seat)) return false;
     seats_[seat].held.clear();
     seats_[seat].fresh = true;
     ++result_.startsAgain;
@@ -321,6 +331,21 @@ class SoakGame {
     engine.timeLeft -= elapsed;
     if (engine.timeLeft < 0)
       return Fail(seat, "the match time ran out, in reply to " + asked, *reply);
+    const MoveVerdict verdict = referee_.Judge(x, y, seat);
+    if (verdict.outcome == MoveOutcome::Forbidden) {
+      result_.forbidden = verdict.forbidden;
+      Note(std::string(1, SeatLetter(seat)) + Pair(x, y) + "/" + std::to_string(elapsed) +
+           " [forbidden]");
+      return Fail(seat,
+                  std::string("a forbidden move of Black (") + ForbiddenName(verdict.forbidden) +
+                      "), in reply to " + asked,
+                  *reply);
+    }
+    if (referee_.FalseWin(x, y, seat)) {
+      result_.falseWins.push_back(Header() + ": " + SeatLetter(seat) + Pair(x, y) +
+                                  " makes six or more in a row, no win, in reply to " + asked +
+                                  "; the game went on");
+    }
     stone = {x, y, seat};
     engine.held.push_back(stone);
     Note(std::string(1, SeatLetter(seat)) + Pair(x, y) + "/" + std::to_string(elapsed));
@@ -333,20 +358,27 @@ class SoakGame {
 
   // Mostly a random cell near the stones; often a winning move, or a block
   // of the other side's five; now and then the longest line it can make, or
-  // any empty cell.
+  // any empty cell; never a forbidden cell while there is another.
   Stone RandomMove(int seat) {
     const int other = 3 - seat;
     std::vector<Stone> empty, near, win, block;
+    Stone forbidden{-1, -1, seat};
     for (int y = 0; y < referee_.Size(); ++y) {
       for (int x = 0; x < referee_.Size(); ++x) {
         if (referee_.At(x, y) != 0) continue;
         const Stone cell{x, y, seat};
+        const MoveOutcome outcome = referee_.Judge(x, y, seat).outcome;
+        if (outcome == MoveOutcome::Forbidden) {
+          forbidden = cell;
+          continue;
+        }
         empty.push_back(cell);
         if (referee_.NearStone(x, y)) near.push_back(cell);
-        if (referee_.LineThrough(x, y, seat) >= 5) win.push_back(cell);
-        if (referee_.LineThrough(x, y, other) >= 5) block.push_back(cell);
+        if (outcome == MoveOutcome::Wins) win.push_back(cell);
+        if (referee_.Judge(x, y, other).outcome == MoveOutcome::Wins) block.push_back(cell);
       }
     }
+    if (empty.empty()) return forbidden;
     if (!win.empty() && player_.Chance(900)) return Pick(win);
     if (!block.empty() && player_.Chance(700)) return Pick(block);
     if (near.empty() || player_.Chance(50)) return Pick(empty);
@@ -378,11 +410,11 @@ class SoakGame {
   std::string Header() const {
     char seed[32];
     std::snprintf(seed, sizeof seed, "0x%016llx", static_cast<unsigned long long>(settings_.seed));
-    std::string header = std::string("game seed ") + seed + " (size " +
-                         std::to_string(settings_.size) + ", opponent " +
-                         SoakOpponentName(settings_.opponent) + ", timeout_turn " +
-                         std::to_string(settings_.timeoutTurn) + ", timeout_match " +
-                         std::to_string(settings_.timeoutMatch);
+    std::string header =
+        std::string("game seed ") + seed + " (size " + std::to_string(settings_.size) +
+        ", opponent " + SoakOpponentName(settings_.opponent) + ", timeout_turn " +
+        std::to_string(settings_.timeoutTurn) + ", timeout_match " +
+        std::to_string(settings_.timeoutMatch) + ", rule " + std::to_string(settings_.rule);
     if (settings_.moveLimit > 0) header += ", move limit " + std::to_string(settings_.moveLimit);
     return header + ")";
   }

@@ -3,16 +3,23 @@
 // board (the referee) and checks every reply of the engine: one line "x,y"
 // with CR LF, on an empty cell of the board, within the turn limit.
 //
-// A game: START n and the manager's INFO lines (timeout_turn, timeout_match,
-// max_memory, rule 0, and time_left before every move), then BEGIN or TURN
-// for each move of the engine, until five in a row, a full board or the move
-// limit, then END (answered, and the process exits with status 0). Along the
-// way, chosen by the game's seed: TAKEBACK of the last two moves, RESTART, and
-// resumptions, where the engine gets the current position as a BOARD block
-// (its own stones who 1, the others who 2) after a new process or a new START.
+// A game: START n, INFO rule right after it, and the manager's other INFO
+// lines (timeout_turn, timeout_match, max_memory, and time_left before every
+// move), then BEGIN or TURN for each move of the engine, until a five that
+// the rule counts, a forbidden move, a full board or the move limit, then END
+// (answered, and the process exits with status 0). Along the way, chosen by
+// the game's seed: TAKEBACK of the last two moves, RESTART, and resumptions,
+// where the engine gets the current position as a BOARD block (its own
+// stones who 1, the others who 2) after a new process or a new START.
+//
+// The rule: freestyle, exact five or renju, from the INFO rule value (see
+// RuleOfInfo); Black is the side that moved first. A forbidden move of the
+// engine fails the game. A false win of the engine (six or more in a row
+// that wins nothing, not played as a block) is listed, and the game goes on.
 //
 // Two opponents: a random-but-legal player (mostly cells near the stones,
-// often a winning or blocking move), or a second engine process, with the
+// often a winning or blocking move, never a forbidden one while it has
+// another), or a second engine process, with the
 // moves relayed between the two.
 //
 // Reproducing a game: every choice of the driver comes from generators seeded
@@ -25,6 +32,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "support/game_rules.h"
 
 namespace tarvik {
 
@@ -51,17 +61,20 @@ struct SoakGameSettings {
   // process only: that request also builds the engine's pattern tables.
   int startupAllowance = 0;
   int moveLimit = 0;  // stones on the board that end a game; 0: only five or a full board
+  int rule = 0;       // INFO rule, and the rule the game is judged by
   SoakEventRates rates;
   std::string enginePath;  // empty: EngineProcess::DefaultEnginePath()
 };
 
-enum class SoakOutcome : std::uint8_t { Five, FullBoard, MoveLimit, Failed };
+// Forbidden: the random player, as Black under renju, had only forbidden
+// cells left.
+enum class SoakOutcome : std::uint8_t { Five, FullBoard, MoveLimit, Forbidden, Failed };
 
 struct SoakGameResult {
   SoakOutcome outcome = SoakOutcome::Failed;
   // Seat 1 is the engine (against the random player) or the first engine
   // process; seat 2 the random player or the second process.
-  int winner = 0;       // seat that made five, else 0
+  int winner = 0;       // seat that made five, or the other side's forbidden move; else 0
   int beganSeat = 0;    // seat that moved first in the game that ended
   int moves = 0;        // stones played, taken-back ones included
   int engineMoves = 0;  // move replies checked
@@ -77,7 +90,10 @@ struct SoakGameResult {
   // The most a timed reply took beyond the engine's thinking budget.
   int largestOverBudget = 0;
   std::string failure;  // empty when the game passed every check
-  std::string record;   // the game: settings, moves and events
+  // Why the engine's move that failed the game was forbidden, else None.
+  Forbidden forbidden = Forbidden::None;
+  std::vector<std::string> falseWins;  // the engine's false wins, each with the game's settings
+  std::string record;                  // the game: settings, moves and events
 };
 
 // Plays one whole game and referees it.

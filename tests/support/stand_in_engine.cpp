@@ -10,7 +10,8 @@ namespace tarvik {
 
 namespace {
 
-// A stand-in engine in awk: it plays the first empty cell in row order, and
+// A stand-in engine in awk: it plays the first empty cell of @CELLS@ ("x,y"
+// separated by spaces), else the first empty cell in row order, and
 // answers ERROR when the driver's commands do not fit the position it holds
 // (a TURN on a stone, a TAKEBACK of another stone than the last, a bad BOARD
 // line). @FAULT@ runs at its second move, with m the cell about to be
@@ -25,16 +26,16 @@ function place(x, y, who) {
   stack[++top] = key(x, y)
   return 1
 }
-function move(   x, y, m) {
-  for (y = 0; y < n; y++) for (x = 0; x < n; x++) if (!(key(x, y) in cell)) {
-    place(x, y, 1)
-    m = key(x, y)
-    if (++moves == 1) first = m
-    if (moves == 2) { @FAULT@ }
-    reply(m)
-    return
-  }
-  reply("ERROR full")
+function move(   x, y, m, i, f, count) {
+  count = split("@CELLS@", listed, " ")
+  for (i = 1; i <= count && m == ""; i++) if (!(listed[i] in cell)) m = listed[i]
+  for (y = 0; y < n && m == ""; y++) for (x = 0; x < n && m == ""; x++) if (!(key(x, y) in cell)) m = key(x, y)
+  if (m == "") { reply("ERROR full"); return }
+  split(m, f, ",")
+  place(f[1] + 0, f[2] + 0, 1)
+  if (++moves == 1) first = m
+  if (moves == 2) { @FAULT@ }
+  reply(m)
 }
 inboard {
   if ($0 == "DONE") { inboard = 0; if (bad) reply("ERROR board"); else move() }
@@ -67,11 +68,13 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 }  // namespace
 
 std::string WriteStandIn(const std::string& name, const std::string& fault,
-                         const std::string& status, const std::string& info) {
+                         const std::string& status, const std::string& info,
+                         const std::string& cells) {
   std::string program = StandInEngine;
   ReplaceAll(program, "@FAULT@", fault);
   ReplaceAll(program, "@STATUS@", status);
   ReplaceAll(program, "@INFO@", info);
+  ReplaceAll(program, "@CELLS@", cells);
   // Test processes run side by side (and two builds' tests may share the
   // temporary folder): each process writes its own files, so that none
   // rewrites a script another one is running.

@@ -1,0 +1,280 @@
+// The referee's rules: what a move does under each rule on small drawn
+// boards, and its renju forbidden points for Black against adjudicated
+// positions of real games.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/game_referee.h"
+
+namespace tarvik {
+namespace {
+
+TEST(GameRules, TheRuleOfAnInfoValue) {
+  const struct {
+    int info;
+    GameRule rule;
+  } cases[] = {
+      {0, GameRule::Freestyle}, {2, GameRule::Freestyle}, {8, GameRule::Freestyle},
+      {1, GameRule::ExactFive}, {3, GameRule::ExactFive}, {9, GameRule::ExactFive},
+      {4, GameRule::Renju},     {5, GameRule::Renju},     {6, GameRule::Renju},
+      {12, GameRule::Renju},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RuleOfInfo(c.info), c.rule) << c.info;
+}
+
+// A board drawn as rows: X and O stones, * the cell to play, . empty; it
+// lies at the top left of a square board as large as its longest side. The
+// X stones go first, so that X is Black, with the seat `xSeat`.
+Referee Drawn(const std::vector<const char*>& rows, GameRule rule, int xSeat, int& x, int& y) {
+  int size = static_cast<int>(rows.size());
+  for (const char* row : rows) size = std::max(size, static_cast<int>(std::string(row).size()));
+  Referee referee;
+  referee.Clear(size, rule);
+  for (const char stone : {'X', 'O'}) {
+    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
+      const std::string line = rows[static_cast<std::size_t>(row)];
+      for (int column = 0; column < static_cast<int>(line.size()); ++column) {
+        const char c = line[static_cast<std::size_t>(column)];
+        if (c == stone) referee.Place({column, row, stone == 'X' ? xSeat : 3 - xSeat});
+        if (c == '*') x = column, y = row;
+      }
+    }
+  }
+  return referee;
+}
+
+std::string Described(const MoveVerdict& verdict) {
+  switch (verdict.outcome) {
+    case MoveOutcome::GoesOn:
+      return "goes on";
+    case MoveOutcome::Wins:
+      return "wins";
+    case MoveOutcome::Overline:
+      return "overline, goes on";
+    case MoveOutcome::Forbidden:
+      return std::string("forbidden: ") + ForbiddenName(verdict.forbidden);
+  }
+  return "?";
+}
+
+// A move on * by X (Black) or O (White), under each rule. Both seats take
+// a turn as Black: the colours follow from the first stone, not the seat.
+TEST(GameReferee, JudgesAMoveByTheRule) {
+  const struct {
+    const char* name;
+    char mover;
+    std::vector<const char*> rows;
+    const char *freestyle, *exactFive, *renju;
+  } cases[] = {
+      {"five", 'X', {"XX*XX...."}, "wins", "wins", "wins"},
+      {"six", 'X', {"XXX*XX..."}, "wins", "overline, goes on", "forbidden: overline"},
+      {"six of white", 'O', {"OOO*OO...", "X"}, "wins", "overline, goes on", "wins"},
+      {"five and six at once",
+       'X',
+       {"....X....", "....X....", "....X....", "..XX*XX..", "....X....", "....X...."},
+       "wins",
+       "wins",
+       "wins"},
+      {"five with a double four",
+       'X',
+       {".........", ".X..X....", "..X.X....", "...XX....", "..XX*XX.."},
+       "wins",
+       "wins",
+       "wins"},
+      {"open threes crossing",
+       'X',
+       {".........", ".........", "....X....", "....X....", "..XX*....", "........."},
+       "goes on",
+       "goes on",
+       "forbidden: double three"},
+      {"open threes crossing, of white",
+       'O',
+       {"X........", ".........", "....O....", "....O....", "..OO*....", "........."},
+       "goes on",
+       "goes on",
+       "goes on"},
+      {"a split three and an open three",
+       'X',
+       {".........", ".........", "....X....", "....X....", ".X.X*....", "........."},
+       "goes on",
+       "goes on",
+       "forbidden: double three"},
+      // The straight-four point of the split three on row 5 would make
+      // seven in its column: that three is false.
+      {"a false three and an open three",
+       'X',
+       {".........", ".........", "...X.....", "...X.X...", "...X.X...", "..X.X*...", "...X.....",
+        "...X.....", "...X....."},
+       "goes on",
+       "goes on",
+       "goes on"},
+      // Each straight four of X..XXX..X on row 4 would make six: no three.
+      {"a three whose fours all make six, and an open three",
+       'X',
+       {".........", ".........", ".....X...", ".....X...", "X..XX*..X", "........."},
+       "goes on",
+       "goes on",
+       "goes on"},
+      {"a three blocked at one end and an open three",
+       'X',
+       {".........", ".........", "....X....", "....X....", ".OXX*....", "........."},
+       "goes on",
+       "goes on",
+       "goes on"},
+      {"a three against the border and an open three",
+       'X',
+       {".........", ".........", "..X......", "..X......", "XX*......", "........."},
+       "goes on",
+       "goes on",
+       "goes on"},
+      {"a three one cell from the border and an open three",
+       'X',
+       {".........", ".........", "...X.....", "...X.....", ".XX*.....", "........."},
+       "goes on",
+       "goes on",
+       "forbidden: double three"},
+      {"two fours on one line", 'X', {".X.X*X.X."}, "goes on", "goes on", "forbidden: double four"},
+      {"two fours on one line, by pairs",
+       'X',
+       {"XX.*X.XX."},
+       "goes on",
+       "goes on",
+       "forbidden: double four"},
+      {"a straight four is one four",
+       'X',
+       {".........", "....X....", "....X....", "....X....", "....*....", "........."},
+       "goes on",
+       "goes on",
+       "goes on"},
+      {"fours on two lines",
+       'X',
+       {".........", "....X....", "....X....", "....X....", "OXXX*....", "........."},
+       "goes on",
+       "goes on",
+       "forbidden: double four"},
+      {"a four and a three",
+       'X',
+       {".........", ".........", "....X....", "....X....", "OXXX*....", "........."},
+       "goes on",
+       "goes on",
+       "goes on"},
+      {"a straight four and a three",
+       'X',
+       {".........", "....X....", "....X....", "....X....", "..XX*....", "........."},
+       "goes on",
+       "goes on",
+       "goes on"},
+      // XXXX.XX: the gap makes seven, so the row holds no four.
+      {"a four whose completion makes six is no four",
+       'X',
+       {".........", "..X......", "..X......", "..X......", "XX*X.XX..", "........."},
+       "goes on",
+       "goes on",
+       "goes on"},
+  };
+  const GameRule rules[] = {GameRule::Freestyle, GameRule::ExactFive, GameRule::Renju};
+  for (const auto& c : cases) {
+    const char* expected[] = {c.freestyle, c.exactFive, c.renju};
+    for (int r = 0; r < 3; ++r) {
+      for (const int xSeat : {1, 2}) {
+        int x = -1, y = -1;
+        const Referee referee = Drawn(c.rows, rules[r], xSeat, x, y);
+        ASSERT_GE(x, 0) << c.name;
+        const int seat = c.mover == 'X' ? xSeat : 3 - xSeat;
+        EXPECT_EQ(Described(referee.Judge(x, y, seat)), expected[r])
+            << c.name << ", " << RuleName(rules[r]) << ", X has seat " << xSeat;
+      }
+    }
+  }
+}
+
+// Black is the seat of the first stone; on an empty board, the seat to move.
+TEST(GameReferee, BlackIsTheSeatOfTheFirstStone) {
+  Referee referee;
+  referee.Clear(15, GameRule::Renju);
+  EXPECT_TRUE(referee.IsBlack(1));
+  EXPECT_TRUE(referee.IsBlack(2));
+  referee.Place({7, 7, 2});
+  EXPECT_TRUE(referee.IsBlack(2));
+  EXPECT_FALSE(referee.IsBlack(1));
+  referee.Place({8, 8, 1});
+  EXPECT_TRUE(referee.IsBlack(2));
+  referee.TakeBackLast();
+  referee.TakeBackLast();
+  EXPECT_TRUE(referee.IsBlack(1));
+}
+
+// "x,y" as a cell of a board of 15.
+bool ReadCell(const std::string& text, int& x, int& y) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string::npos) return false;
+  x = std::stoi(text.substr(0, comma));
+  y = std::stoi(text.substr(comma + 1));
+  return x >= 0 && y >= 0 && x < 15 && y < 15;
+}
+
+TEST(ForbiddenPoints, MatchTheAdjudicatedPositions) {
+  std::ifstream file(TARVIK_TEST_DATA_DIR "/forbidden15.txt");
+  ASSERT_TRUE(file) << TARVIK_TEST_DATA_DIR "/forbidden15.txt";
+  int positions = 0, cells = 0, mismatches = 0;
+  std::map<Forbidden, int> kinds;
+  std::string line;
+  for (int number = 1; std::getline(file, line); ++number) {
+    if (line.empty() || line[0] == '#') continue;
+    const std::size_t semicolon = line.find(';');
+    ASSERT_NE(semicolon, std::string::npos) << "line " << number;
+    Referee referee;
+    referee.Clear(15, GameRule::Renju);
+    std::istringstream moves(line.substr(0, semicolon));
+    std::string field;
+    int x = 0, y = 0;
+    for (int seat = 1; moves >> field; seat = 3 - seat) {
+      ASSERT_TRUE(ReadCell(field, x, y)) << "line " << number << ": " << field;
+      ASSERT_EQ(referee.At(x, y), 0) << "line " << number << ": " << field;
+      referee.Place({x, y, seat});
+    }
+    ASSERT_EQ(referee.History().size() % 2, 0u) << "line " << number << ": Black is to move";
+    std::map<std::pair<int, int>, Forbidden> expected;
+    std::istringstream verdicts(line.substr(semicolon + 1));
+    while (verdicts >> field) {
+      const std::size_t colon = field.find(':');
+      ASSERT_NE(colon, std::string::npos) << "line " << number << ": " << field;
+      ASSERT_TRUE(ReadCell(field.substr(0, colon), x, y)) << "line " << number << ": " << field;
+      const int kind = std::stoi(field.substr(colon + 1));
+      ASSERT_TRUE(kind == 3 || kind == 4 || kind == 6) << "line " << number << ": " << field;
+      expected[{x, y}] = static_cast<Forbidden>(kind);
+    }
+    ++positions;
+    for (y = 0; y < 15; ++y) {
+      for (x = 0; x < 15; ++x) {
+        if (referee.At(x, y) != 0) continue;
+        ++cells;
+        const auto found = expected.find({x, y});
+        const Forbidden want = found == expected.end() ? Forbidden::None : found->second;
+        const MoveVerdict verdict = referee.Judge(x, y, 1);
+        const Forbidden got =
+            verdict.outcome == MoveOutcome::Forbidden ? verdict.forbidden : Forbidden::None;
+        ++kinds[want];
+        if (got != want && ++mismatches <= 20) {
+          ADD_FAILURE() << "line " << number << ": " << x << "," << y << " is "
+                        << ForbiddenName(got) << ", adjudicated " << ForbiddenName(want);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(mismatches, 0) << "of " << cells << " cells";
+  // The file's header gives these counts: the whole file was read.
+  EXPECT_EQ(positions, 2581);
+  EXPECT_EQ(kinds[Forbidden::DoubleThree], 364);
+  EXPECT_EQ(kinds[Forbidden::DoubleFour], 42);
+  EXPECT_EQ(kinds[Forbidden::Overline], 7);
+}
+
+}  // namespace
+}  // namespace tarvik
