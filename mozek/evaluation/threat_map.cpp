@@ -155,14 +155,12 @@ inline void MarkLinesThrough(unsigned d) {
   Widen(DiagonalSpan[w - 1 + y - x], d);
 }
 
-// Lists a changed cell. The list has room for the inside cells only:
-// nothing writes a border cell between two STARTs.
-inline int ListChanged(std::uint16_t* changed, int count, unsigned d) {
+// The list of changed cells has room for the inside cells only: nothing
+// writes a border cell between two STARTs.
+inline void CheckChangedCell(int count, unsigned d) {
   TARVIK_CHECK(Board[d] != CellBorder && BoardSnapshot[d] != CellBorder,
                "border cells never change");
   TARVIK_CHECK(count < MaxChangedCells, "at most every inside cell changes between refreshes");
-  changed[count] = static_cast<std::uint16_t>(d);
-  return count + 1;
 }
 
 // Marks the lines through the cell d + k for every byte k of `diff` that is
@@ -171,7 +169,8 @@ inline int MarkDiffering(unsigned d, std::uint64_t diff, std::uint16_t* changed,
   while (diff != 0) {
     const unsigned k = static_cast<unsigned>(std::countr_zero(diff)) / 8;
     MarkLinesThrough(d + k);
-    count = ListChanged(changed, count, d + k);
+    CheckChangedCell(count, d + k);
+    changed[count++] = static_cast<std::uint16_t>(d + k);
     diff &= ~(std::uint64_t{0xFF} << (8 * k));
   }
   return count;
@@ -194,7 +193,8 @@ int MarkChangedLines(std::uint16_t* changed) {
     while (differ != 0) {
       const unsigned k = static_cast<unsigned>(std::countr_zero(differ));
       MarkLinesThrough(d + k);
-      count = ListChanged(changed, count, d + k);
+      CheckChangedCell(count, d + k);
+      changed[count++] = static_cast<std::uint16_t>(d + k);
       differ &= differ - 1;
     }
   }
@@ -208,7 +208,8 @@ int MarkChangedLines(std::uint16_t* changed) {
   for (; d < end; ++d) {
     if (Board[d] != BoardSnapshot[d]) {
       MarkLinesThrough(d);
-      count = ListChanged(changed, count, d);
+      CheckChangedCell(count, d);
+      changed[count++] = static_cast<std::uint16_t>(d);
     }
   }
   return count;
