@@ -37,33 +37,52 @@ function(tarvik_include_root target)
   set_property(TARGET ${target} PROPERTY TARVIK_INCLUDE_ROOT ${root})
 endfunction()
 
-# One library of every .cpp of a floor (main.cpp, the executable's, aside).
-function(tarvik_layer name)
+# One library of every .cpp of a floor (main.cpp, the executable's, aside),
+# tarvik_<floor><suffix>.
+function(tarvik_layer name suffix)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${name}/*.cpp)
   list(FILTER sources EXCLUDE REGEX ".*/main\\.cpp$")
-  add_library(tarvik_${name} STATIC ${sources})
+  add_library(tarvik_${name}${suffix} STATIC ${sources})
 endfunction()
 
-tarvik_layer(bcrt)
-tarvik_include_root(tarvik_bcrt bcrt)
+# The four floors as tarvik_<floor><suffix>, and tarvik_engine<suffix>, the
+# whole engine, for the executable and everything above the floors.
+function(tarvik_floors suffix)
+  tarvik_layer(bcrt "${suffix}")
+  tarvik_include_root(tarvik_bcrt${suffix} bcrt)
 
-tarvik_layer(dyno)
-target_link_libraries(tarvik_dyno PUBLIC tarvik_bcrt)
-tarvik_include_root(tarvik_dyno bcrt dyno)
+  tarvik_layer(dyno "${suffix}")
+  target_link_libraries(tarvik_dyno${suffix} PUBLIC tarvik_bcrt${suffix})
+  tarvik_include_root(tarvik_dyno${suffix} bcrt dyno)
 
-tarvik_layer(mozek)
-target_link_libraries(tarvik_mozek PUBLIC tarvik_dyno tarvik_bcrt)
-tarvik_include_root(tarvik_mozek bcrt dyno mozek)
+  tarvik_layer(mozek "${suffix}")
+  target_link_libraries(tarvik_mozek${suffix} PUBLIC tarvik_dyno${suffix} tarvik_bcrt${suffix})
+  tarvik_include_root(tarvik_mozek${suffix} bcrt dyno mozek)
 
-tarvik_layer(protocol)
-target_link_libraries(tarvik_protocol PUBLIC tarvik_mozek tarvik_bcrt)
-tarvik_include_root(tarvik_protocol bcrt dyno mozek/engine.h mozek/search/capacity.h mozek/search/search_limits.h
-  mozek/types.h protocol)
+  tarvik_layer(protocol "${suffix}")
+  target_link_libraries(tarvik_protocol${suffix} PUBLIC tarvik_mozek${suffix} tarvik_bcrt${suffix})
+  tarvik_include_root(tarvik_protocol${suffix} bcrt dyno mozek/engine.h mozek/search/capacity.h
+    mozek/search/search_limits.h mozek/types.h protocol)
 
-# The whole engine, for the executable and everything above the floors.
-add_library(tarvik_engine INTERFACE)
-target_link_libraries(tarvik_engine INTERFACE tarvik_protocol)
-target_include_directories(tarvik_engine INTERFACE ${PROJECT_SOURCE_DIR})
+  add_library(tarvik_engine${suffix} INTERFACE)
+  target_link_libraries(tarvik_engine${suffix} INTERFACE tarvik_protocol${suffix})
+  target_include_directories(tarvik_engine${suffix} INTERFACE ${PROJECT_SOURCE_DIR})
+endfunction()
+
+tarvik_floors("")
+
+# The tests always run with the invariant checks (bcrt/checks.h) on. When the
+# engine itself is built without them, they get checked copies of the floors,
+# tarvik_<floor>_checked, so that the engine executable and the benchmarks of
+# the same build stay as a release build has them. TarvikCheckedSuffix names
+# the floors the tests link.
+if(TARVIK_TESTS AND NOT TARVIK_CHECKS)
+  tarvik_floors(_checked)
+  target_compile_definitions(tarvik_bcrt_checked PUBLIC TARVIK_CHECKS)
+  set(TarvikCheckedSuffix _checked)
+else()
+  set(TarvikCheckedSuffix "")
+endif()
 
 # The proof that the roots hold: from each floor, an include of a higher
 # floor (or, from the protocol, of a mozek header behind the interface) must

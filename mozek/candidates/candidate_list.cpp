@@ -1,13 +1,11 @@
 #include "mozek/candidates/candidate_list.h"
 
+#include <bit>
+
+#include "bcrt/checks.h"
+#include "bcrt/sse2.h"
 #include "mozek/position/board.h"
 #include "mozek/types.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-
-#include <bit>
-#endif
 
 namespace tarvik {
 
@@ -67,7 +65,7 @@ std::uint16_t SelectCandidatesPlain(std::uint16_t* list, const std::uint32_t* va
   return static_cast<std::uint16_t>(count);
 }
 
-#if defined(__SSE2__)
+#if TARVIK_USE_SSE2
 
 namespace {
 
@@ -84,17 +82,21 @@ namespace {
 //      order (so that equal values go to the lower index); the cells at the
 //      threshold, all of one value below theirs, fill the rest of the list
 //      in index order.
-// This is exact while every value is a multiple of 4 below 2^26 (the codes
-// are then the values divided by 4 and the keys fit 31 bits) and the
-// threshold code is below 255 (a code of 255 stands for every value of 1020
-// and more). Values are sums of pattern classes, all multiples of 4 and far
-// below 2^26; anything else goes the plain way.
+// This is exact while every value is a multiple of 4 below 2^KeyValueBits
+// (the codes are then the values divided by 4 and the keys fit 31 bits, the
+// signed range of the ranking's comparisons) and the threshold code is
+// below 255 (a code of 255 stands for every value of 1020 and more). Values
+// are sums of pattern classes, all multiples of 4 and far below that;
+// anything else goes the plain way.
 constexpr int ChunkCells = 16;
 constexpr int MaxChunks = (CellArraySize + ChunkCells - 1) / ChunkCells;
-constexpr std::uint32_t OutOfRange = ~((1u << 26) - 4);
-constexpr int SaturatedCode = 255;
 constexpr unsigned PlaceBits = 5;  // a place among the cells above, 0 .. 31
 static_assert(CandidateLimit <= (1u << PlaceBits));
+constexpr unsigned KeyValueBits = 31 - PlaceBits;  // 26
+// The bits of a value that send the list the plain way: its two lowest, and
+// every bit from KeyValueBits up.
+constexpr std::uint32_t OutOfRange = ~((1u << KeyValueBits) - 4);
+constexpr int SaturatedCode = 255;
 // The last chunk reads at most ChunkCells - 1 entries past LastCell.
 static_assert((MaxBoardWidth - 1) * MaxBoardWidth - 2 + ChunkCells - 1 < CellArraySize);
 
@@ -218,6 +220,8 @@ struct Gathered {
     auto above = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(code, limit)));
     auto at = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(code, limit))) & atKeep;
     for (; above != 0; above &= above - 1) {
+      TARVIK_CHECK(aboveCount < CandidateLimit,
+                   "fewer than CandidateLimit cells lie above the threshold code");
       const unsigned cell = base + static_cast<unsigned>(std::countr_zero(above));
       out.key[aboveCount] = (values[cell] << PlaceBits) | ((1u << PlaceBits) - 1 - aboveCount);
       out.above[aboveCount] = static_cast<std::uint16_t>(cell);
@@ -284,6 +288,8 @@ std::uint16_t SelectCandidates(std::uint16_t* list, const std::uint32_t* values)
   PlaceByRank(list, gathered);
   // With a threshold above 0, at least CandidateLimit cells reach it.
   const unsigned count = threshold == 0 ? above : CandidateLimit;
+  TARVIK_CHECK(above + gathered.atCount >= count,
+               "at least CandidateLimit cells reach a threshold code above 0");
   for (unsigned i = above; i < count; ++i) list[1 + i] = gathered.at[i - above];
   return static_cast<std::uint16_t>(count);
 }

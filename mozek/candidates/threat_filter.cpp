@@ -4,6 +4,7 @@
 #include <bit>
 #include <iterator>
 
+#include "bcrt/checks.h"
 #include "dyno/pattern_classes.h"
 #include "dyno/pattern_tables.h"
 #include "mozek/position/board.h"
@@ -331,6 +332,8 @@ unsigned WriteEntries(const Entries& entries, std::uint32_t mask, std::uint16_t*
 
 ThreatFilterResult ThreatFilter(std::uint16_t* list, std::uint16_t length, const std::uint32_t* own,
                                 const std::uint32_t* other, std::uint8_t threatFlag) {
+  TARVIK_CHECK(length <= CandidateLimit,
+               "a threat filter list holds at most CandidateLimit entries");
   NewMarks();
   Entries entries;
   const Survey survey = ReadEntries(length, list, own, other, entries);

@@ -4,10 +4,8 @@
 #include <bit>
 #include <cstring>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
+#include "bcrt/checks.h"
+#include "bcrt/sse2.h"
 #include "dyno/pattern_classes.h"
 #include "dyno/pattern_tables.h"
 #include "mozek/position/board.h"
@@ -20,10 +18,10 @@ std::uint32_t CellScore1[CellArraySize];
 std::uint32_t CellScore2[CellArraySize];
 std::uint32_t CellScoreSum[CellArraySize];
 std::uint8_t BoardSnapshotStorage[BoardStorageSize];
-std::uint8_t RowDirty[21];
-std::uint8_t ColumnDirty[21];
-std::uint8_t AntiDiagonalDirty[45];
-std::uint8_t DiagonalDirty[45];
+std::uint8_t RowDirty[LineTableSize];
+std::uint8_t ColumnDirty[LineTableSize];
+std::uint8_t AntiDiagonalDirty[DiagonalTableSize];
+std::uint8_t DiagonalDirty[DiagonalTableSize];
 std::uint32_t EvaluatedLineCount;
 
 namespace {
@@ -53,10 +51,10 @@ struct ChangedSpan {
   std::uint16_t high = 0;
 };
 
-ChangedSpan RowSpan[21];
-ChangedSpan ColumnSpan[21];
-ChangedSpan AntiDiagonalSpan[45];
-ChangedSpan DiagonalSpan[45];
+ChangedSpan RowSpan[LineTableSize];
+ChangedSpan ColumnSpan[LineTableSize];
+ChangedSpan AntiDiagonalSpan[DiagonalTableSize];
+ChangedSpan DiagonalSpan[DiagonalTableSize];
 
 inline void Widen(ChangedSpan& span, unsigned d) {
   if (d < span.low) span.low = static_cast<std::uint16_t>(d);
@@ -159,12 +157,21 @@ inline void MarkLinesThrough(unsigned d) {
   Widen(DiagonalSpan[w - 1 + y - x], d);
 }
 
+// The list of changed cells has room for the inside cells only: nothing
+// writes a border cell between two STARTs.
+inline void CheckChangedCell(int count, unsigned d) {
+  TARVIK_CHECK(Board[d] != CellBorder && BoardSnapshot[d] != CellBorder,
+               "border cells never change");
+  TARVIK_CHECK(count < MaxChangedCells, "at most every inside cell changes between refreshes");
+}
+
 // Marks the lines through the cell d + k for every byte k of `diff` that is
 // not 0 (the first byte is the lowest) and lists those cells.
 inline int MarkDiffering(unsigned d, std::uint64_t diff, std::uint16_t* changed, int count) {
   while (diff != 0) {
     const unsigned k = static_cast<unsigned>(std::countr_zero(diff)) / 8;
     MarkLinesThrough(d + k);
+    CheckChangedCell(count, d + k);
     changed[count++] = static_cast<std::uint16_t>(d + k);
     diff &= ~(std::uint64_t{0xFF} << (8 * k));
   }
@@ -180,7 +187,7 @@ int MarkChangedLines(std::uint16_t* changed) {
   const unsigned end = LastCell + 1u;
   int count = 0;
   unsigned d = BoardWidth + 1u;
-#if defined(__SSE2__)
+#if TARVIK_USE_SSE2
   for (; d + 16 <= end; d += 16) {
     const __m128i now = _mm_loadu_si128(reinterpret_cast<const __m128i*>(Board + d));
     const __m128i then = _mm_loadu_si128(reinterpret_cast<const __m128i*>(BoardSnapshot + d));
@@ -188,6 +195,7 @@ int MarkChangedLines(std::uint16_t* changed) {
     while (differ != 0) {
       const unsigned k = static_cast<unsigned>(std::countr_zero(differ));
       MarkLinesThrough(d + k);
+      CheckChangedCell(count, d + k);
       changed[count++] = static_cast<std::uint16_t>(d + k);
       differ &= differ - 1;
     }
@@ -202,13 +210,14 @@ int MarkChangedLines(std::uint16_t* changed) {
   for (; d < end; ++d) {
     if (Board[d] != BoardSnapshot[d]) {
       MarkLinesThrough(d);
+      CheckChangedCell(count, d);
       changed[count++] = static_cast<std::uint16_t>(d);
     }
   }
   return count;
 }
 
-#if defined(__SSE2__)
+#if TARVIK_USE_SSE2
 // The flags from..to as bits, bit k for the flag from + k, read in at most two
 // 16-byte blocks: from..from + 15 and, on a longer range, to - 15..to. Both
 // lie inside the flag array for the ranges a refresh reads (rows and columns
@@ -222,6 +231,7 @@ inline std::uint32_t FlagBits(const std::uint8_t* flags, unsigned from, unsigned
     const int clear = _mm_movemask_epi8(_mm_cmpeq_epi8(block, _mm_setzero_si128()));
     return static_cast<std::uint32_t>(clear) ^ 0xFFFFu;
   };
+  TARVIK_CHECK(from <= to && to - from < 32, "a refresh reads a range of 1 to 32 line flags");
   const unsigned span = to - from;
   std::uint32_t bits = set_in(from);
   if (span >= 16) bits |= set_in(to - 15) << (span - 15);
@@ -355,7 +365,7 @@ void EvaluateDirtyLines() {
 void SumScores() {
   const unsigned end = LastCell + 1u;
   unsigned d = BoardWidth + 1u;
-#if defined(__SSE2__)
+#if TARVIK_USE_SSE2
   for (; d + 8 <= end; d += 8) {
     const auto* one = reinterpret_cast<const __m128i*>(CellScore1 + d);
     const auto* two = reinterpret_cast<const __m128i*>(CellScore2 + d);
@@ -412,8 +422,10 @@ void ClearDirtyFlags() {
     AntiDiagonalDirty[c] = 0;
     DiagonalDirty[c] = 0;
   }
-  for (ChangedSpan* spans : {RowSpan, ColumnSpan}) std::fill_n(spans, 21, ChangedSpan{});
-  for (ChangedSpan* spans : {AntiDiagonalSpan, DiagonalSpan}) std::fill_n(spans, 45, ChangedSpan{});
+  for (ChangedSpan* spans : {RowSpan, ColumnSpan}) std::fill_n(spans, LineTableSize, ChangedSpan{});
+  for (ChangedSpan* spans : {AntiDiagonalSpan, DiagonalSpan}) {
+    std::fill_n(spans, DiagonalTableSize, ChangedSpan{});
+  }
 }
 
 void TakeBoardSnapshot() { std::memcpy(BoardSnapshotStorage, BoardStorage, BoardStorageSize); }

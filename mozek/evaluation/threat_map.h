@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "dyno/game_rule.h"
+#include "mozek/position/board.h"
 #include "mozek/types.h"
 
 namespace tarvik {
@@ -33,11 +34,11 @@ extern std::uint8_t BoardSnapshotStorage[BoardStorageSize];
 inline constexpr std::uint8_t* BoardSnapshot = BoardSnapshotStorage - BoardLowIndex;
 
 // Dirty-line flags, 1 = re-evaluate at the next refresh. Rows and columns by
-// number 1 .. 20, diagonals by the line-table numbering c = 1 .. 44.
-extern std::uint8_t RowDirty[21];
-extern std::uint8_t ColumnDirty[21];
-extern std::uint8_t AntiDiagonalDirty[45];
-extern std::uint8_t DiagonalDirty[45];
+// number 1 .. n, diagonals by the numbering c of the line tables (board.h).
+extern std::uint8_t RowDirty[LineTableSize];
+extern std::uint8_t ColumnDirty[LineTableSize];
+extern std::uint8_t AntiDiagonalDirty[DiagonalTableSize];
+extern std::uint8_t DiagonalDirty[DiagonalTableSize];
 
 // Number of EvaluateLine calls since the process started: the work of the
 // refreshes, for tests and benchmarks.

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+#include "bcrt/checks.h"
+
 namespace tarvik {
 
 // Linear congruential generator, seeded once per process by InitHashKeys.
@@ -33,6 +35,8 @@ void InitHashKeys();
 
 // Adds or removes (the same operation) a stone of code 1 or 2 on a cell.
 inline void ToggleStoneKeys(std::uint8_t code, unsigned cell) {
+  TARVIK_CHECK(code - 1u < 2u && cell - KeyFirstCell <= KeyLastCell - KeyFirstCell,
+               "a stone has code 1 or 2 and stands on an inside cell");
   PositionIndex ^= IndexKeys[code][cell];
   PositionKey ^= VerifyKeys[code][cell];
 }

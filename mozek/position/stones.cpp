@@ -6,6 +6,16 @@ void PutStone(std::uint16_t column, std::uint16_t row, std::uint8_t code) {
   PutStoneOnCell(CellAt(column, row), code);
 }
 
+void RemoveStonesAbove(std::uint16_t count) {
+  TARVIK_CHECK(count <= MoveCount, "no more stones are taken off than are on the board");
+  for (unsigned k = MoveCount; k > count; --k) {
+    const std::uint16_t cell = MoveList[k];
+    ToggleStoneKeys(Board[cell], cell);
+    Board[cell] = CellEmpty;
+  }
+  MoveCount = count;
+}
+
 void RemoveLastStone() { RemoveStonesAbove(static_cast<std::uint16_t>(MoveCount - 1)); }
 
 }  // namespace tarvik

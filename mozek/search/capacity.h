@@ -22,8 +22,10 @@
 //
 // Bytes per node across the stores (node 72, node stamp 2, edges 10 each,
 // links 8 each, table slots 6 each): 128 in the reference build, 108.5 in
-// the tournament build. A search that fills the tournament pool peaks at
-// about 312 MiB with 4 MiB of pattern tables.
+// the tournament build, so 128 MiB and 310 MiB of stores. With the 4 MiB
+// pattern index and about 3 MiB of program, stack and small tables, a
+// search that fills the pool peaks at 135 MiB (reference) and 317 MiB
+// (tournament): the maximum resident size by /usr/bin/time -v on Linux.
 #pragma once
 
 #include <cstdint>
@@ -66,6 +68,7 @@ constexpr std::uint32_t TransHomeSlots = TournamentBuild ? 2 * NodePoolSize : 1u
 constexpr std::uint32_t UpdateQueueSize = 1u << 16;  // 65,536 entries
 
 static_assert(!TournamentBuild || NodePoolSize > (1u << 20), "the tournament pool is larger");
+static_assert(TransHomeSlots >= 2ull * NodePoolSize, "two home slots per node at least");
 static_assert(EdgeStoreSize >= ParentLinkCapacity, "a free edge for every link");
 static_assert(static_cast<std::uint64_t>(TransHomeSlots) + 128 < (1ull << 32), "slot indices");
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "bcrt/checks.h"
 #include "bcrt/large_table.h"
 #include "mozek/position/keys.h"
 #include "mozek/search/transposition.h"
@@ -56,15 +57,19 @@ void ClearSearchGraph() {
 // A search hands out at most NodeCap nodes together with those its walk
 // reached, so the cursor never comes back to a node of the same search.
 std::uint32_t AllocateNode(std::uint16_t base) {
+  std::uint32_t steps = 0;
   do {
     NodeCursor = NodeCursor + 1 == NodePoolSize ? 0 : NodeCursor + 1;
+    TARVIK_CHECK(++steps <= NodePoolSize, "the pool holds a node the search may take");
   } while (NodeStamp[NodeCursor] >= base);
   return NodeCursor;
 }
 
 std::uint32_t AllocateEdge(std::uint16_t base, std::uint32_t parent) {
+  std::uint32_t steps = 0;
   do {
     EdgeCursor = EdgeCursor + 1 == EdgeStoreSize ? 0 : EdgeCursor + 1;
+    TARVIK_CHECK(++steps <= EdgeStoreSize, "the edge store holds an edge the search may take");
   } while (EdgeStamp[EdgeCursor] == base);
   const std::uint32_t edge = EdgeCursor;
   EdgeStamp[edge] = base;
@@ -76,6 +81,8 @@ std::uint32_t AllocateEdge(std::uint16_t base, std::uint32_t parent) {
 }
 
 void AddParentLink(std::uint32_t child, std::uint32_t parent, bool childIsNew) {
+  TARVIK_CHECK(ParentCount < ParentLinkCapacity,
+               "the search stops before the parent links run out");
   const std::uint32_t link = ParentCount++;
   ParentNode[link] = parent;
   ParentNext[link] = NoLink;

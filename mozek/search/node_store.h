@@ -56,6 +56,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "bcrt/checks.h"
 #include "mozek/search/capacity.h"
 #include "mozek/types.h"
 
@@ -78,15 +79,18 @@ class PackedCells {
   static constexpr unsigned Entries = CandidateLimit + 1;
 
   std::uint16_t Get(unsigned i) const {
+    TARVIK_CHECK(i - 1 < Entries, "PackedCells entries run from 1 to Entries");
     return static_cast<std::uint16_t>(low_[i - 1] | ((High() >> (i - 1)) & 1) << 8);
   }
   void Set(unsigned i, std::uint16_t cell) {
+    TARVIK_CHECK(i - 1 < Entries, "PackedCells entries run from 1 to Entries");
     low_[i - 1] = static_cast<std::uint8_t>(cell);
     const std::uint32_t bit = 1u << (i - 1);
     SetHigh((High() & ~bit) | ((cell >> 8) & 1u) << (i - 1));
   }
   // Entries 1 .. count from a plain list (entries from 1); later entries 0.
   void Assign(const std::uint16_t* list, unsigned count) {
+    TARVIK_CHECK(count <= Entries, "a candidate list fits the Entries of PackedCells");
     std::memset(low_, 0, sizeof low_);
     std::uint32_t high = 0;
     for (unsigned i = 0; i < count; ++i) {

@@ -56,13 +56,6 @@ constexpr FirstNumbers FirstNumberTable[] = {
     /* NoCandidate */ {Infinity, Infinity, false, 0},
 };
 
-// Takes the stones of the current path off, back to the root position.
-void TakeSearchStonesOff() { RemoveStonesAbove(Base); }
-
-[[gnu::noinline]] void TakeStonesAbove(unsigned count) {
-  RemoveStonesAbove(static_cast<std::uint16_t>(count));
-}
-
 // The stones of the path, put on one by one as the descent goes. The
 // previous iteration's path is still on the board: while the new path
 // follows it, its stones are kept; where the two part, the old stones above
@@ -78,7 +71,7 @@ class PathStones {
     ++depth_;
     if (depth_ <= oldEnd_) {
       if (MoveList[depth_] == cell) return;
-      TakeStonesAbove(depth_ - 1);
+      RemoveStonesAbove(static_cast<std::uint16_t>(depth_ - 1));
       oldEnd_ = 0;
     }
     PutStoneOnCell(cell, code);
@@ -86,7 +79,7 @@ class PathStones {
 
   // Takes off the old path's stones beyond the end of the new one.
   void End() const {
-    if (depth_ < oldEnd_) TakeStonesAbove(depth_);
+    if (depth_ < oldEnd_) RemoveStonesAbove(static_cast<std::uint16_t>(depth_));
   }
 
  private:
@@ -399,7 +392,7 @@ MovePair Think(const SearchLimits& limits) {
   BeginSearch();
   if (rootOnly) SearchStopped = true;
   while (MayContinue()) RunIteration();
-  TakeSearchStonesOff();
+  RemoveStonesAbove(Base);  // the path's stones off: back to the root position
   const std::uint16_t cell = LegalChoice(ChooseMove(RootNode));
   // A root without any candidate (a full board) has no cell to give.
   const int column = CellColumn(cell), row = CellRow(cell);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "bcrt/checks.h"
 #include "bcrt/large_table.h"
 #include "mozek/search/node_store.h"
 
@@ -30,8 +31,9 @@ TransPlace PlaceAfter(std::uint32_t end, std::uint16_t stamp) {
 
 }  // namespace
 
-TransPlace LookupPosition(std::uint32_t index, std::uint64_t key, std::uint16_t stamp) {
-  std::uint32_t slot = index;
+TransPlace LookupPosition(std::uint32_t home, std::uint64_t key, std::uint16_t stamp) {
+  TARVIK_CHECK(home < TransHomeSlots, "a lookup starts at a home slot");
+  std::uint32_t slot = home;
   if (TransStamp[slot] < stamp) return {NoNode, slot, 0};
   for (;;) {
     const std::uint32_t node = TransNode[slot];
@@ -44,6 +46,7 @@ TransPlace LookupPosition(std::uint32_t index, std::uint64_t key, std::uint16_t 
 
 void EnterPosition(const TransPlace& place, std::uint32_t node, std::uint16_t stamp) {
   if (place.slot == NoSlot) return;
+  TARVIK_CHECK(place.slot + place.distance <= LastTransSlot, "a new entry lies inside the table");
   TransStamp[place.slot] = static_cast<std::uint16_t>(stamp + place.distance);
   TransNode[place.slot + place.distance] = node;
   TransStamp[place.slot + place.distance] = stamp;

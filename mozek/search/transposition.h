@@ -72,8 +72,9 @@ void PrepareTransTable();
 void ClearTransTable();
 
 // The node entered in the current search (stamp s) for the position with the
-// given hash values, or NoNode and the place where a new entry goes.
-TransPlace LookupPosition(std::uint32_t index, std::uint64_t key, std::uint16_t stamp);
+// given home slot (HomeSlotOf, below TransHomeSlots) and PositionKey, or
+// NoNode and the place where a new entry goes.
+TransPlace LookupPosition(std::uint32_t home, std::uint64_t key, std::uint16_t stamp);
 
 // Enters node at the place a lookup gave (nothing when it gave no place).
 void EnterPosition(const TransPlace& place, std::uint32_t node, std::uint16_t stamp);

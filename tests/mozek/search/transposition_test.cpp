@@ -3,8 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
+#include "mozek/game.h"
+#include "mozek/position/board.h"
+#include "mozek/position/keys.h"
+#include "mozek/search/capacity.h"
 #include "mozek/search/node_store.h"
 #include "search_support.h"
 
@@ -20,6 +25,44 @@ using test_support::Reachable;
 
 constexpr std::uint16_t Base = 10;
 constexpr std::uint16_t Stamp = Base * 128;
+
+// Every position's home slot lies in the home slots, the hash's extremes at
+// their two ends; in the reference build it is the position's PositionIndex.
+TEST(HomeSlots, EveryPositionHasOneInRangeAndTheReferenceBuildsIsItsIndex) {
+  constexpr std::uint32_t TopIndex = (1u << 22) - 1;
+  EXPECT_EQ(HomeSlotOf(0, 0), 0u);
+  EXPECT_EQ(HomeSlotOf(TopIndex, ~std::uint64_t{0}), TransHomeSlots - 1);
+  // The top bits of the key take part only where there are fewer home slots
+  // than 2^22 indices.
+  if (TournamentBuild) {
+    EXPECT_LT(HomeSlotOf(TopIndex, 0), HomeSlotOf(TopIndex, ~std::uint64_t{0}));
+  } else {
+    EXPECT_EQ(HomeSlotOf(TopIndex, 0), TopIndex);
+  }
+
+  // The positions of random games on the largest and the smallest board.
+  InitHashKeys();
+  std::mt19937 rng(2024);
+  int positions = 0;
+  for (int game = 0; game < 40; ++game) {
+    const std::uint16_t width = game % 2 == 0 ? 22 : 7;
+    ASSERT_TRUE(StartGame(width));
+    const int n = width - 2;
+    while (MoveCount < n * n) {
+      const auto column = static_cast<std::uint16_t>(1 + rng() % n);
+      const auto row = static_cast<std::uint16_t>(1 + rng() % n);
+      if (Board[CellAt(column, row)] != CellEmpty) continue;
+      PlaceStone(column, row, static_cast<std::uint8_t>(1 + rng() % 2));
+      const std::uint32_t home = HomeSlotOf(PositionIndex, PositionKey);
+      ASSERT_LT(home, TransHomeSlots) << "stone " << MoveCount;
+      if (!TournamentBuild) {
+        ASSERT_EQ(home, PositionIndex) << "stone " << MoveCount;
+      }
+      ++positions;
+    }
+  }
+  EXPECT_GT(positions, 8000);
+}
 
 class TransTable : public ::testing::Test {
  protected:
