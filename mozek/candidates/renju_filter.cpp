@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "bcrt/checks.h"
 #include "dyno/pattern_classes.h"
 #include "mozek/evaluation/threat_map.h"
 #include "mozek/position/board.h"
@@ -55,6 +56,7 @@ ThreatFilterResult RenjuThreatFilter(std::uint16_t* list, std::uint16_t length, 
                                      std::uint8_t black, std::uint8_t threatFlag) {
   const std::uint32_t* blackValues = black == CellOwn ? CellScore1 : CellScore2;
   const std::uint32_t* whiteValues = black == CellOwn ? CellScore2 : CellScore1;
+  TARVIK_CHECK(length <= CandidateLimit, "a renju filter list holds at most 28 entries");
   ForbiddenCells forbidden;
   for (unsigned i = 1; i <= length; ++i) {
     if (IsForbidden(list[i], black)) forbidden.cell[forbidden.count++] = list[i];
