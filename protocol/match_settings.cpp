@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "mozek/search/search_limits.h"
+
 namespace tarvik {
 
 namespace {
@@ -15,6 +17,7 @@ std::uint32_t TimeoutMatch = InitialTimeoutMatch;
 std::uint32_t TimeoutTurn = InitialTimeoutTurn;
 std::uint32_t TimeLeft = InitialTimeLeft;
 std::uint32_t MaxMemory = InitialMaxMemory;
+std::uint32_t MaxNode;
 std::uint8_t FreshGame;
 
 std::uint32_t TimeBudget() {
@@ -28,11 +31,16 @@ std::uint32_t TimeBudget() {
   return budget;
 }
 
+std::uint32_t NewNodeLimit() {
+  return static_cast<std::int32_t>(MaxNode) > 0 ? MaxNode : NoNewNodeLimit;
+}
+
 void ResetMatchSettings() {
   TimeoutMatch = InitialTimeoutMatch;
   TimeoutTurn = InitialTimeoutTurn;
   TimeLeft = InitialTimeLeft;
   MaxMemory = InitialMaxMemory;
+  MaxNode = 0;
   FreshGame = 0;
 }
 

@@ -11,6 +11,7 @@ extern std::uint32_t TimeoutMatch;  // ms, initially 86,400,000; 0: no match clo
 extern std::uint32_t TimeoutTurn;   // ms, initially 0
 extern std::uint32_t TimeLeft;      // ms, initially 86,400,000
 extern std::uint32_t MaxMemory;     // stored, never used: all tables are fixed
+extern std::uint32_t MaxNode;       // initially 0; see NewNodeLimit
 
 // 1 from a successful START, and from RESTART, until the first search with
 // a time budget.
@@ -21,6 +22,10 @@ extern std::uint8_t FreshGame;
 // when TimeoutMatch is 0), less 100 when above 110, else 10; less another
 // 150 when above 300 in a fresh game.
 std::uint32_t TimeBudget();
+
+// The nodes one search may initialise: MaxNode when it is above 0 as the
+// manager sent it (a signed number), else no limit.
+std::uint32_t NewNodeLimit();
 
 // Back to the values of a fresh process.
 void ResetMatchSettings();
