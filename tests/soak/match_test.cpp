@@ -161,9 +161,9 @@ TEST(MatchReferee, EachEngineGetsItsOwnStonesAsOne) {
 // A node limit goes to each engine as INFO max_node; without one the line
 // is not sent. The stand-in names the value it got at its second move.
 TEST(MatchReferee, TheNodeLimitIsSentAsMaxNode) {
-  const std::string reporter = WriteStandIn(
-      "match_max_node", "reply(\"max_node \" nodes); return", "0",
-      "if ($2 == \"max_node\") nodes = nodes \"<\" $3 \">\"");
+  const std::string reporter =
+      WriteStandIn("match_max_node", "reply(\"max_node \" nodes); return", "0",
+                   "if ($2 == \"max_node\") nodes = nodes \"<\" $3 \">\"");
   const std::string sound = WriteStandIn("match_sound", "", "0");
   for (const int maxNode : {0, 2500}) {
     MatchSettings settings = QuickSettings(6);
@@ -172,8 +172,7 @@ TEST(MatchReferee, TheNodeLimitIsSentAsMaxNode) {
     const MatchGameResult result =
         PlayMatchGame(settings, reporter, sound, MatchOpenings(3, 1, 6, 2, 2).at(0), 1);
     EXPECT_EQ(result.faultSeat, 1);
-    const std::string expected =
-        maxNode > 0 ? "\"max_node <2500>\\r\\n\"" : "\"max_node \\r\\n\"";
+    const std::string expected = maxNode > 0 ? "\"max_node <2500>\\r\\n\"" : "\"max_node \\r\\n\"";
     EXPECT_NE(result.fault.find(expected), std::string::npos) << result.fault;
   }
 }
