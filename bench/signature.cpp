@@ -1,8 +1,8 @@
 #include "bench/signature.h"
 
+#include <chrono>
 #include <cstdio>
 
-#include "bcrt/clock.h"
 #include "mozek/game.h"
 #include "mozek/position/board.h"
 #include "mozek/position/keys.h"
@@ -138,6 +138,20 @@ const std::vector<BenchPosition>& Positions() {
 
 std::uint64_t FixedClock() { return 0; }
 
+using Clock = std::chrono::steady_clock;
+
+double MillisecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// One search, its time added to the total.
+MovePair TimedThink(const SearchLimits& limits, double& totalMs) {
+  const Clock::time_point start = Clock::now();
+  const MovePair move = Think(limits);
+  totalMs += MillisecondsSince(start);
+  return move;
+}
+
 std::string ProtocolMove(MovePair move) {
   char text[16];
   std::snprintf(text, sizeof text, "%d,%d", move.column - 1, move.row - 1);
@@ -152,13 +166,17 @@ void HashMove(std::uint64_t& hash, const std::string& move) {
   }
 }
 
-void SetUpPosition(const BenchPosition& position) {
+// Gives the time of its START.
+double SetUpPosition(const BenchPosition& position) {
   InitHashKeys();  // the same generator state for every position
+  const Clock::time_point start = Clock::now();
   StartGame(static_cast<std::uint16_t>(position.size + 2));
+  const double startMs = MillisecondsSince(start);
   for (const BenchStone& stone : position.stones) {
     PlaceStone(static_cast<std::uint16_t>(stone.x + 1), static_cast<std::uint16_t>(stone.y + 1),
                stone.code);
   }
+  return startMs;
 }
 
 }  // namespace
@@ -171,6 +189,12 @@ std::string BenchSummary::SignatureLine() const {
   return text;
 }
 
+std::uint64_t BenchSummary::NodesPerSecond() const {
+  return searchMs > 0
+             ? static_cast<std::uint64_t>(static_cast<double>(totalNodes) * 1000 / searchMs)
+             : 0;
+}
+
 BenchSummary RunBench() {
   // No clock decides anything: the searches stop at the node limit (or
   // earlier, on their own verdicts), never on time.
@@ -181,10 +205,10 @@ BenchSummary RunBench() {
 
   BenchSummary summary;
   summary.moveHash = 14695981039346656037ull;
-  const std::uint64_t start = NowMilliseconds();
   for (const BenchPosition& position : Positions()) {
-    SetUpPosition(position);
-    MovePair move = Think(limits);
+    const double startMs = SetUpPosition(position);
+    if (summary.positions.empty()) summary.startMs = startMs;
+    MovePair move = TimedThink(limits, summary.searchMs);
     BenchResult result{position.name, ProtocolMove(move), SearchNodeCount};
     if (position.replyX >= 0) {
       // The engine's move and the opponent's reply; the next search keeps
@@ -192,7 +216,7 @@ BenchSummary RunBench() {
       PlaceStone(move.column, move.row, CellOwn);
       PlaceStone(static_cast<std::uint16_t>(position.replyX + 1),
                  static_cast<std::uint16_t>(position.replyY + 1), CellOther);
-      move = Think(limits);
+      move = TimedThink(limits, summary.searchMs);
       result.move += " then " + ProtocolMove(move);
       result.nodes += SearchNodeCount;
     }
@@ -200,7 +224,6 @@ BenchSummary RunBench() {
     HashMove(summary.moveHash, result.move);
     summary.positions.push_back(result);
   }
-  summary.elapsedMs = NowMilliseconds() - start;
   return summary;
 }
 

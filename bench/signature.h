@@ -20,7 +20,12 @@ struct BenchSummary {
   std::vector<BenchResult> positions;
   std::uint64_t totalNodes = 0;
   std::uint64_t moveHash = 0;
-  std::uint64_t elapsedMs = 0;
+  // The time of the Think calls alone, without the set-up of the positions.
+  double searchMs = 0;
+  // The first START of the run; in a fresh process it prepares every table.
+  double startMs = 0;
+  // totalNodes over searchMs.
+  std::uint64_t NodesPerSecond() const;
   // "signature <total nodes> <move hash in hexadecimal>"
   std::string SignatureLine() const;
 };

@@ -1,5 +1,6 @@
 // pbrain-tarvik-bench: searches the bench positions to a fixed node count
-// and prints, per position, the move and the nodes, then the totals and the
+// and prints, per position, the move and the nodes, then the totals (the
+// first START's time, the searches' time and their node rate) and the
 // signature line. With --first-search it instead times the first search of
 // the process against the same search once warm.
 #include <cstdio>
@@ -28,11 +29,12 @@ int main(int argc, char** argv) {
     std::printf("%-28s move %-14s nodes %u\n", result.name.c_str(), result.move.c_str(),
                 result.nodes);
   }
-  const std::uint64_t ms = summary.elapsedMs > 0 ? summary.elapsedMs : 1;
   std::printf("total nodes %llu\n", static_cast<unsigned long long>(summary.totalNodes));
-  std::printf("time ms %llu\n", static_cast<unsigned long long>(summary.elapsedMs));
-  std::printf("nodes/second %llu\n",
-              static_cast<unsigned long long>(summary.totalNodes * 1000 / ms));
+  // The first START prepares the tables; the time and the rate are those of
+  // the searches alone.
+  std::printf("start ms %.1f\n", summary.startMs);
+  std::printf("time ms %.1f\n", summary.searchMs);
+  std::printf("nodes/second %llu\n", static_cast<unsigned long long>(summary.NodesPerSecond()));
   std::printf("%s\n", summary.SignatureLine().c_str());
   return 0;
 }

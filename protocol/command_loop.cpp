@@ -60,10 +60,12 @@ StoneFault CheckStoneCell(engine::Point cell) {
 
 engine::Point PointOf(const NumberField& x, const NumberField& y) { return {x.value, y.value}; }
 
-// What bounds a search of this match: the time budget of the match settings.
+// What bounds a search of this match: the time budget and the node limit of
+// the match settings.
 SearchLimits MatchLimits() {
   SearchLimits limits;
   limits.timeBudget = TimeBudget;
+  limits.newNodeLimit = NewNodeLimit();
   return limits;
 }
 
@@ -148,17 +150,23 @@ LoopStatus DoBoard(Request& request) {
   return LoopStatus::Running;
 }
 
-// INFO key value: a setting of the match. Never replies.
+// INFO key value: a setting of the match. Never replies. A max_node value
+// that is no number lifts the node limit; other keys keep what they had.
 LoopStatus DoInfo(Request& request) {
   const std::size_t space = request.arguments.find(' ');
-  if (space == std::string_view::npos) return LoopStatus::Running;
   const std::string_view key = request.arguments.substr(0, space);
-  const std::optional<std::int32_t> value = ReadInfoValue(request.arguments.substr(space + 1));
-  if (!value) return LoopStatus::Running;
+  const std::optional<std::int32_t> value =
+      space == std::string_view::npos ? std::nullopt
+                                      : ReadInfoValue(request.arguments.substr(space + 1));
+  if (!value) {
+    if (key == "MAX_NODE") MaxNode = 0;
+    return LoopStatus::Running;
+  }
   const struct {
     std::string_view key;
     std::uint32_t* setting;
   } keys[] = {{"MAX_MEMORY", &MaxMemory},
+              {"MAX_NODE", &MaxNode},
               {"TIMEOUT_MATCH", &TimeoutMatch},
               {"TIMEOUT_TURN", &TimeoutTurn},
               {"TIME_LEFT", &TimeLeft}};

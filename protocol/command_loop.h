@@ -28,8 +28,9 @@
 // - Since no stone goes on an occupied cell, at most 400 stones are ever on
 //   the board, and MoveList (401 entries) cannot overflow.
 // - An INFO value that is not a complete number in the signed 32-bit range
-//   is not stored; INFO never replies, so a manager waiting for another
-//   answer never reads a stray line.
+//   is not stored (for max_node it means no node limit); INFO never
+//   replies, so a manager waiting for another answer never reads a stray
+//   line.
 // - End of input (also inside a BOARD block) ends the loop as END would,
 //   without a reply and without a search.
 #pragma once

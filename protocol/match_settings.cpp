@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "mozek/search/search_limits.h"
+
 namespace tarvik {
 
 namespace {
@@ -16,6 +18,7 @@ std::uint32_t TimeoutTurn = InitialTimeoutTurn;
 std::uint32_t TimeLeft = InitialTimeLeft;
 std::uint32_t MaxMemory = InitialMaxMemory;
 std::uint32_t RuleSetting = 0;
+std::uint32_t MaxNode;
 std::uint8_t FreshGame;
 
 GameRule RuleOfSetting(std::uint32_t setting) {
@@ -35,12 +38,17 @@ std::uint32_t TimeBudget() {
   return budget;
 }
 
+std::uint32_t NewNodeLimit() {
+  return static_cast<std::int32_t>(MaxNode) > 0 ? MaxNode : NoNewNodeLimit;
+}
+
 void ResetMatchSettings() {
   TimeoutMatch = InitialTimeoutMatch;
   TimeoutTurn = InitialTimeoutTurn;
   TimeLeft = InitialTimeLeft;
   MaxMemory = InitialMaxMemory;
   RuleSetting = 0;
+  MaxNode = 0;
   FreshGame = 0;
 }
 

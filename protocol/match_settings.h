@@ -14,6 +14,7 @@ extern std::uint32_t TimeoutTurn;   // ms, initially 0
 extern std::uint32_t TimeLeft;      // ms, initially 86,400,000
 extern std::uint32_t MaxMemory;     // stored, never used: all tables are fixed
 extern std::uint32_t RuleSetting;   // INFO rule, initially 0 (freestyle)
+extern std::uint32_t MaxNode;       // initially 0; see NewNodeLimit
 
 // 1 from a successful START, and from RESTART, until the first search with
 // a time budget.
@@ -29,6 +30,10 @@ std::uint32_t TimeBudget();
 // freestyle. The other bits (2: a continuous game, 8 and up) are the
 // manager's business and change nothing.
 GameRule RuleOfSetting(std::uint32_t setting);
+
+// The nodes one search may initialise: MaxNode when it is above 0 as the
+// manager sent it (a signed number), else no limit.
+std::uint32_t NewNodeLimit();
 
 // Back to the values of a fresh process.
 void ResetMatchSettings();

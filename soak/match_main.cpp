@@ -38,6 +38,9 @@ constexpr const char* Usage =
     "  --startup-allowance MS  extra ms for the first move of each process (default 0)\n"
     "  --move-limit N          stones on the board that make a draw (default 0: a full board)\n"
     "  --max-memory BYTES      INFO max_memory (default 367001600)\n"
+    "  --max-node N            INFO max_node N: each search stops after N new nodes, so\n"
+    "                          the games repeat exactly while the time limits do not bind\n"
+    "                          (default 0: no node limit, INFO max_node is not sent)\n"
     "  -j, --jobs N            games played at once (default 4)\n"
     "  --records               print the moves of every game, each with its time in ms\n"
     "  --save-quiet FILE       write to FILE the first quiet position (no four, no open\n"
@@ -108,6 +111,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     } else if (option == "--max-memory") {
       ok = ParseNumber(value, memory) && memory >= 0 && memory <= 2147483647;
       settings.maxMemory = memory;
+    } else if (option == "--max-node") {
+      ok = ParseInteger(value, 0, 2147483647, settings.maxNode);
     } else if (option == "--jobs" || option == "-j") {
       ok = ParseInteger(value, 1, 1024, options.jobs);
     } else if (option == "--probe") {
@@ -208,6 +213,7 @@ int RunMatch(const Options& options) {
       options.engineA.c_str(), options.engineB.c_str(), options.settings.size,
       options.settings.rule, RuleName(RuleOfInfo(options.settings.rule)),
       options.settings.timeoutTurn, options.settings.timeoutMatch, options.settings.tolerance);
+  if (options.settings.maxNode > 0) std::printf("max_node %d\n", options.settings.maxNode);
   std::mutex lock;
   Totals totals;
   std::vector<std::string> quiet(static_cast<std::size_t>(options.games));

@@ -21,6 +21,7 @@
 namespace tarvik {
 
 std::uint32_t SearchNodeCount;
+std::uint32_t SearchKeptNodes;
 std::uint32_t SearchExpansions;
 bool SearchStopped;
 
@@ -28,7 +29,9 @@ namespace {
 
 // The values of the running search.
 SearchLimits Limits;
-std::uint32_t NodeLimit;  // the smaller of the limits' node limit and NodeCap
+// The smallest of NodeCap, the node limit, and the kept nodes plus the limit
+// on new nodes: the one bound on SearchNodeCount.
+std::uint32_t NodeLimit;
 std::uint16_t Base;       // MoveCount at the start
 std::uint16_t Stamp;      // Base * 128
 std::uint32_t TimeLimit;  // ms; 0 when no budget is computed
@@ -209,11 +212,13 @@ void RunIteration() {
 void BeginSearch() {
   if (IsNoNode(RootNode) || Base <= GraphBase) {
     ClearSearchGraph();
+    SearchKeptNodes = 0;
     InitialiseNode(RootNode);
     RunUpdates();
     RunChecks();
   } else {
-    SearchNodeCount = RerootSearchGraph(Base, Stamp);
+    SearchKeptNodes = RerootSearchGraph(Base, Stamp);
+    SearchNodeCount = SearchKeptNodes;
   }
   GraphBase = Base;
 }
@@ -239,6 +244,14 @@ std::uint16_t LegalChoice(std::uint16_t cell) {
   if (!IsForbidden(cell, black)) return cell;
   const std::uint16_t legal = FirstLegalBlackCell(black);
   return legal != 0 ? legal : cell;
+}
+
+// Every node the search initialises adds one to SearchNodeCount, and the
+// kept ones are counted once at the start: the limit on new nodes is a
+// limit on SearchNodeCount, checked like the others before every iteration.
+void BoundNewNodes(std::uint32_t newNodeLimit) {
+  const std::uint64_t bound = static_cast<std::uint64_t>(SearchKeptNodes) + newNodeLimit;
+  if (bound < NodeLimit) NodeLimit = static_cast<std::uint32_t>(bound);
 }
 
 }  // namespace
@@ -390,6 +403,7 @@ MovePair Think(const SearchLimits& limits) {
   StartTime = Limits.clock();
   ParentCount = 0;
   BeginSearch();
+  BoundNewNodes(limits.newNodeLimit);
   if (rootOnly) SearchStopped = true;
   while (MayContinue()) RunIteration();
   RemoveStonesAbove(Base);  // the path's stones off: back to the root position

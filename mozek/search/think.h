@@ -52,8 +52,12 @@ MovePair Think(const SearchLimits& limits = {});
 
 // What the running (or the last) search has done, for tests and benchmarks.
 // SearchNodeCount: the nodes of the search, those the walk reached from the
-// kept graph plus every node initialised since; the node limits apply to it.
+// kept graph plus every node initialised since; nodeLimit applies to it.
 extern std::uint32_t SearchNodeCount;
+// SearchKeptNodes: the nodes the walk reached (0 after a fresh start). The
+// search itself initialised SearchNodeCount - SearchKeptNodes nodes, the
+// count newNodeLimit applies to.
+extern std::uint32_t SearchKeptNodes;
 // SearchExpansions: iterations, each a descent and one expansion, whether it
 // made a node or linked a position already known.
 extern std::uint32_t SearchExpansions;

@@ -55,6 +55,14 @@ engine::Point BudgetRecordingSearch(const SearchLimits& limits) {
   return FirstEmptyCell(limits);
 }
 
+// The limits on new nodes the search was given, one per move request.
+std::vector<std::uint32_t> NewNodeLimits;
+engine::Point NewNodeLimitRecordingSearch(const SearchLimits& limits) {
+  NewNodeLimits.push_back(limits.newNodeLimit);
+  EXPECT_EQ(limits.nodeLimit, NodeCap);
+  return FirstEmptyCell(limits);
+}
+
 // The code on protocol cell (x, y).
 int StoneAt(int x, int y) { return Board[test_support::ProtocolCell(x, y)]; }
 
@@ -83,6 +91,16 @@ class CommandLoop : public testing::Test {
     CapturingSink sink;
     status = RunCommandLoop(source, sink, choose);
     return sink.Joined();
+  }
+
+  // From a fresh front end: START 15, the settings, then four move requests
+  // (BEGIN, TURN, RESTART and BEGIN, START and BEGIN), each answered with
+  // the first empty cell.
+  void RunFourMoveRequests(const std::string& settings, MoveChooser choose) {
+    ResetFrontEnd();
+    EXPECT_EQ(
+        Run("START 15\n" + settings + "BEGIN\nTURN 7,7\nRESTART\nBEGIN\nSTART 15\nBEGIN\n", choose),
+        "OK\r\n0,0\r\n1,0\r\nOK\r\n0,0\r\nOK\r\n0,0\r\n");
   }
 
   LoopStatus status = LoopStatus::Running;
@@ -241,14 +259,48 @@ TEST_F(CommandLoop, TheSearchAsksTheMatchSettingsForItsBudget) {
   };
   for (const BudgetCase& c : cases) {
     SCOPED_TRACE(c.settings);
-    ResetFrontEnd();
     Budgets.clear();
-    EXPECT_EQ(Run(std::string("START 15\n") + c.settings +
-                      "BEGIN\nTURN 7,7\nRESTART\nBEGIN\nSTART 15\nBEGIN\n",
-                  BudgetRecordingSearch),
-              "OK\r\n0,0\r\n1,0\r\nOK\r\n0,0\r\nOK\r\n0,0\r\n");
+    RunFourMoveRequests(c.settings, BudgetRecordingSearch);
     EXPECT_EQ(Budgets, c.budgets);
   }
+}
+
+// INFO max_node: a value above 0 limits the nodes each search initialises,
+// from the next move request on and across games; 0, a negative value or
+// one that is no number means no limit. It never replies.
+TEST_F(CommandLoop, MaxNodeLimitsTheNewNodesOfEverySearch) {
+  constexpr std::uint32_t None = NoNewNodeLimit;
+  struct NodeCase {
+    const char* settings;
+    std::vector<std::uint32_t> limits;  // BEGIN, TURN, RESTART + BEGIN, START + BEGIN
+  } cases[] = {
+      {"", {None, None, None, None}},
+      {"INFO max_node 5000\n", {5000, 5000, 5000, 5000}},
+      {"info MAX_NODE $10\n", {16, 16, 16, 16}},
+      {"INFO max_node 1\n", {1, 1, 1, 1}},
+      {"INFO max_node 2147483647\n", {2147483647, 2147483647, 2147483647, 2147483647}},
+      {"INFO max_node 5000\nINFO max_node 0\n", {None, None, None, None}},
+      {"INFO max_node 5000\nINFO max_node -5\n", {None, None, None, None}},
+      {"INFO max_node 5000\nINFO max_node 50k\n", {None, None, None, None}},
+      {"INFO max_node 5000\nINFO max_node 2147483648\n", {None, None, None, None}},
+      {"INFO max_node 5000\nINFO max_node \n", {None, None, None, None}},
+      {"INFO max_node 5000\nINFO max_node\n", {None, None, None, None}},
+      // Other keys, and other keys without a number, leave it alone.
+      {"INFO max_node 5000\nINFO max_nodes 7\nINFO time_left x\nINFO rule 1\n",
+       {5000, 5000, 5000, 5000}},
+  };
+  for (const NodeCase& c : cases) {
+    SCOPED_TRACE(c.settings);
+    NewNodeLimits.clear();
+    RunFourMoveRequests(c.settings, NewNodeLimitRecordingSearch);
+    EXPECT_EQ(NewNodeLimits, c.limits);
+  }
+  // A fresh front end has no limit again.
+  Run("INFO max_node 5000\n");
+  ResetFrontEnd();
+  NewNodeLimits.clear();
+  Run("START 15\nBEGIN\n", NewNodeLimitRecordingSearch);
+  EXPECT_EQ(NewNodeLimits, std::vector<std::uint32_t>{None});
 }
 
 TEST_F(CommandLoop, StartSetsANewSizeAndAnEmptyBoard) {

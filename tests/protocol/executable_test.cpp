@@ -2,12 +2,21 @@
 // the way a tournament manager drives it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
+#include "mozek/engine.h"
+#include "mozek/search/think.h"
+#include "protocol/byte_source.h"
+#include "protocol/command_loop.h"
+#include "protocol/reply_sink.h"
 #include "support/engine_process.h"
 
 namespace tarvik {
@@ -228,6 +237,109 @@ TEST(ExecutableMoves, WithoutAMatchClockTheTurnLimitSetsTheBudget) {
   EXPECT_GE(elapsed, 1000) << "a budget of 10 ms would answer at once";
   EXPECT_EQ(engine.Ask("END"), std::optional<std::string>(Bye));
   EXPECT_EQ(engine.WaitForExit(), std::optional<int>(0));
+}
+
+// A game of the engine against itself under INFO max_node, a process per
+// side: every command sent to each, and each one's replies. Black opens with
+// BEGIN; the game runs for a fixed number of moves.
+struct FixedNodeGame {
+  std::string input[2];
+  std::vector<std::string> replies[2];
+};
+
+FixedNodeGame PlayFixedNodeGame(int maxNode, int moves) {
+  constexpr int Size = 15;
+  FixedNodeGame game;
+  EngineProcess engines[2];
+  // Budgets far beyond what the node limit takes: only the limit ends a
+  // search.
+  const std::string settings =
+      "INFO timeout_match 0\nINFO timeout_turn 600000\n"
+      "INFO time_left 2147483647\nINFO max_node " +
+      std::to_string(maxNode) + "\n";
+  const auto ask = [&](int side, const std::string& command) {
+    game.input[side] += command + "\n";
+    game.replies[side].push_back(engines[side].Ask(command).value_or("(no reply)"));
+    return game.replies[side].back();
+  };
+  for (int side : {0, 1}) {
+    EXPECT_TRUE(engines[side].Started());
+    ask(side, "START 15");
+    game.input[side] += settings;
+    EXPECT_TRUE(engines[side].Send(settings));
+  }
+  bool board[Size][Size] = {};
+  std::string command = "BEGIN";
+  for (int move = 0; move < moves; ++move) {
+    const std::string reply = ask(move % 2, command);
+    int x = -1, y = -1;
+    if (!IsMoveReply(reply, Size, x, y) || board[x][y]) {
+      ADD_FAILURE() << "not a move to an empty cell: " << reply;
+      break;
+    }
+    board[x][y] = true;
+    command = "TURN " + std::to_string(x) + "," + std::to_string(y);
+  }
+  for (int side : {0, 1}) {
+    ask(side, "END");
+    EXPECT_EQ(engines[side].WaitForExit(), std::optional<int>(0));
+  }
+  return game;
+}
+
+// Every reply line the loop writes.
+class ReplyList final : public ReplySink {
+ public:
+  void WriteReply(std::string_view line) override { lines.emplace_back(line); }
+  std::vector<std::string> lines;
+};
+
+// The search, noting how many nodes each call initialised.
+std::vector<std::uint32_t> NewNodeCounts;
+engine::Point CountingThink(const SearchLimits& limits) {
+  const engine::Point move = engine::Think(limits);
+  NewNodeCounts.push_back(SearchNodeCount - SearchKeptNodes);
+  return move;
+}
+
+// Under INFO max_node every search stops at the same node count, so the
+// moves do not depend on the machine's speed: the same game on a second run
+// while every core is busy, and the same replies from the search compiled
+// into this test program (the executable may be another platform's build).
+TEST(ExecutableMoves, AFixedNodeGameRepeatsUnderLoadAndMatchesTheLinkedSearch) {
+  constexpr int MaxNode = 3000, Moves = 24;
+  const FixedNodeGame first = PlayFixedNodeGame(MaxNode, Moves);
+
+  std::atomic<bool> busy{true};
+  std::vector<std::thread> load;
+  const unsigned cores = std::clamp(std::thread::hardware_concurrency(), 2u, 16u);
+  for (unsigned i = 0; i < cores; ++i) {
+    load.emplace_back([&busy] {
+      volatile unsigned spin = 0;
+      while (busy.load(std::memory_order_relaxed)) spin = spin + 1;
+    });
+  }
+  const FixedNodeGame loaded = PlayFixedNodeGame(MaxNode, Moves);
+  busy = false;
+  for (std::thread& thread : load) thread.join();
+
+  for (int side : {0, 1}) {
+    SCOPED_TRACE(side == 0 ? "black" : "white");
+    EXPECT_EQ(loaded.input[side], first.input[side]);
+    EXPECT_EQ(loaded.replies[side], first.replies[side]);
+    engine::Prepare();  // the state of a fresh process
+    ResetFrontEnd();
+    TextSource source(first.input[side]);
+    ReplyList linked;
+    NewNodeCounts.clear();
+    RunCommandLoop(source, linked, CountingThink);
+    ResetFrontEnd();
+    EXPECT_EQ(linked.lines, first.replies[side]);
+    // Every search stopped at the limit, or before it on a verdict.
+    ASSERT_EQ(NewNodeCounts.size(), static_cast<std::size_t>(Moves / 2));
+    EXPECT_LE(*std::max_element(NewNodeCounts.begin(), NewNodeCounts.end()), MaxNode);
+    EXPECT_GE(std::count(NewNodeCounts.begin(), NewNodeCounts.end(), MaxNode), Moves / 4);
+  }
 }
 
 }  // namespace

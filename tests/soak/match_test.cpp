@@ -158,6 +158,43 @@ TEST(MatchReferee, EachEngineGetsItsOwnStonesAsOne) {
   }
 }
 
+// A node limit goes to each engine as INFO max_node; without one the line
+// is not sent. The stand-in names the value it got at its second move.
+TEST(MatchReferee, TheNodeLimitIsSentAsMaxNode) {
+  const std::string reporter =
+      WriteStandIn("match_max_node", "reply(\"max_node \" nodes); return", "0",
+                   "if ($2 == \"max_node\") nodes = nodes \"<\" $3 \">\"");
+  const std::string sound = WriteStandIn("match_sound", "", "0");
+  for (const int maxNode : {0, 2500}) {
+    MatchSettings settings = QuickSettings(6);
+    settings.startupAllowance = 0;
+    settings.maxNode = maxNode;
+    const MatchGameResult result =
+        PlayMatchGame(settings, reporter, sound, MatchOpenings(3, 1, 6, 2, 2).at(0), 1);
+    EXPECT_EQ(result.faultSeat, 1);
+    const std::string expected = maxNode > 0 ? "\"max_node <2500>\\r\\n\"" : "\"max_node \\r\\n\"";
+    EXPECT_NE(result.fault.find(expected), std::string::npos) << result.fault;
+  }
+}
+
+// Under a node limit that the clock never reaches first, a game of the
+// engine against itself is the same game every time it is played.
+TEST(MatchGames, AFixedNodeGameRepeatsExactly) {
+  MatchSettings settings = QuickSettings(10);
+  settings.timeoutTurn = 5000;
+  settings.timeoutMatch = 600000;
+  settings.maxNode = 2000;
+  const Opening opening = MatchOpenings(7, 1, settings.size, 3, 3).at(0);
+  const std::string engine = EngineProcess::DefaultEnginePath();
+  const MatchGameResult first = PlayMatchGame(settings, engine, engine, opening, 1);
+  ASSERT_EQ(first.fault, "");
+  ASSERT_GT(first.moves, 8);
+  const MatchGameResult second = PlayMatchGame(settings, engine, engine, opening, 1);
+  EXPECT_EQ(second.fault, "");
+  EXPECT_EQ(second.game, first.game);
+  EXPECT_EQ(second.winner, first.winner);
+}
+
 // Five or more in a row wins: the stand-in as black fills the gap of
 // XX.XXX on a board of six and makes six.
 TEST(MatchReferee, AnOverlineWins) {

@@ -45,6 +45,9 @@ struct MatchSettings {
   int startupAllowance = 0;
   int moveLimit = 0;  // stones on the board that end a game as a draw; 0: only a full board
   long long maxMemory = 367001600;  // INFO max_memory (350 MiB)
+  // Above 0: sent as INFO max_node after START, so that every search stops
+  // at a node count and the games repeat exactly.
+  int maxNode = 0;
 };
 
 // A cell of an opening; the stones alternate in colour, black first.

@@ -49,6 +49,13 @@ SearchLimits NodeLimit(std::uint32_t nodes) {
   return limits;
 }
 
+// Limits with a limit on the nodes the search initialises itself.
+SearchLimits NewNodeLimit(std::uint32_t nodes) {
+  SearchLimits limits;
+  limits.newNodeLimit = nodes;
+  return limits;
+}
+
 // A time budget that counts how often it is asked for.
 int BudgetCalls = 0;
 std::uint32_t CountedBudget() {
@@ -493,13 +500,15 @@ TEST(ThinkChecks, LinkingIterationsStillReadTheClock) {
   EXPECT_LE(SearchExpansions - ClockIterationsSeen.back(), ClockIterations);
 }
 
-TEST(ThinkChecks, KeptGraphCountsOnFromTheWalk) {
+// The middle game searched to 6000 nodes, then the engine's move and the
+// opponent's reply with the largest subgraph: RootNode is that subgraph's
+// root, and the next search keeps it. Gives its node count.
+std::uint32_t FollowTheLargestReply() {
   NewGame(15);
   PlaceStones(MiddleGame);
   const MovePair move = Think(NodeLimit(6000));
   const std::uint32_t child = ChildFor(RootNode, CellOf(move));
-  ASSERT_FALSE(IsNoNode(child));
-  // The opponent's reply with the largest subgraph.
+  EXPECT_FALSE(IsNoNode(child));
   std::uint16_t reply = 0;
   std::size_t largest = 0;
   const SearchNode& c = NodePool[child];
@@ -508,13 +517,18 @@ TEST(ThinkChecks, KeptGraphCountsOnFromTheWalk) {
     const std::size_t size = Reachable(EdgeChild[e]).size();
     if (size > largest) largest = size, reply = c.Candidates[i];
   }
-  ASSERT_GT(largest, 1u);
+  EXPECT_GT(largest, 1u);
   PlaceStone(move.column, move.row, CellOwn);
   PlaceStone(static_cast<std::uint16_t>(reply % BoardWidth),
              static_cast<std::uint16_t>(reply / BoardWidth), CellOther);
+  const std::uint32_t walk = static_cast<std::uint32_t>(Reachable(RootNode).size());
+  EXPECT_EQ(walk, largest);
+  return walk;
+}
+
+TEST(ThinkChecks, KeptGraphCountsOnFromTheWalk) {
+  const std::uint32_t walk = FollowTheLargestReply();
   const std::uint32_t kept = RootNode;
-  const std::uint32_t walk = static_cast<std::uint32_t>(Reachable(kept).size());
-  ASSERT_EQ(walk, largest);
   Think(StartRecordingClock(~0ull, walk + 4200));
   EXPECT_EQ(RootNode, kept);
   std::set<std::uint32_t> expected{0};
@@ -566,9 +580,11 @@ TEST(ThinkLimits, KeptGraphFillingThePoolRunsNoIteration) {
 // A kept graph of exactly the reference build's cap: the reference build
 // stops before its first iteration, the tournament build searches on from
 // the root's untried candidates (the kept children look hopeless).
-TEST(ThinkLimits, TheReferenceCapStopsOnlyTheReferenceBuild) {
-  constexpr std::uint32_t ReferenceCap = (1u << 20) - 1;
-  constexpr std::uint32_t Beyond = 300;
+constexpr std::uint32_t ReferenceCap = (1u << 20) - 1;
+
+// A kept graph of exactly the reference build's cap whose root has untried
+// candidates and hopeless kept children; set as RootNode.
+SearchNode& ReferenceCapGraph() {
   const std::uint16_t base = HandBuiltGraphPosition();
   const auto [root, a, b] = KeptChainGraph(base, ReferenceCap);
   SearchNode& r = NodePool[root];
@@ -580,6 +596,12 @@ TEST(ThinkLimits, TheReferenceCapStopsOnlyTheReferenceBuild) {
   r.DisproofNumber = 6;
   NodePool[a].DisproofNumber = NodePool[b].DisproofNumber = QuietFlag | 1000;
   RootNode = root;
+  return r;
+}
+
+TEST(ThinkLimits, TheReferenceCapStopsOnlyTheReferenceBuild) {
+  constexpr std::uint32_t Beyond = 300;
+  SearchNode& r = ReferenceCapGraph();
   SearchLimits limits;
   limits.nodeLimit = ReferenceCap + Beyond;
   const MovePair move = Think(limits);
@@ -628,6 +650,88 @@ TEST(ThinkLimits, SearchEndsWhenTheParentLinksRunOut) {
     EXPECT_EQ(r.Expanded, 2 + spare) << spare;
     EXPECT_TRUE(IsInsideCell(move.column, move.row));
   }
+}
+
+// The limit on new nodes. A fresh search counts its root and stops at
+// exactly the limit, across the check schedule's counts, where the same
+// search with the same node limit stops; iterations that link a position
+// from the table make no node and do not count.
+TEST(ThinkNewNodes, AFreshSearchStopsAtExactlyTheLimit) {
+  for (std::uint32_t limit : {1u, 2u, 37u, 200u, 2249u, 3000u}) {
+    SCOPED_TRACE(limit);
+    NewGame(15);
+    PlaceStones(MiddleGame);
+    const MovePair byNodeLimit = Think(NodeLimit(limit));
+    EXPECT_EQ(Think(NewNodeLimit(limit)), byNodeLimit);
+    EXPECT_EQ(SearchNodeCount, limit);
+    EXPECT_EQ(SearchKeptNodes, 0u);
+    EXPECT_FALSE(SearchStopped);
+    EXPECT_EQ(Reachable(0).size(), limit) << "every node initialised is in the graph";
+    if (limit == 3000) {
+      EXPECT_GT(ParentCount, limit - 1) << "linking iterations ran too";
+    }
+  }
+}
+
+// The walk's nodes do not count: the search initialises the limit's nodes
+// on top of them.
+TEST(ThinkNewNodes, AKeptGraphDoesNotCount) {
+  const std::uint32_t walk = FollowTheLargestReply();
+  const std::uint32_t kept = RootNode;
+  Think(NewNodeLimit(700));
+  EXPECT_EQ(RootNode, kept);
+  EXPECT_EQ(SearchKeptNodes, walk);
+  EXPECT_EQ(SearchNodeCount, walk + 700);
+  EXPECT_EQ(Reachable(kept).size(), walk + 700u);
+  EXPECT_FALSE(SearchStopped);
+  EXPECT_EQ(CheckGraph(kept, true), "");
+}
+
+// Whichever limit comes first ends the search: the time budget (the clock
+// is up at its first reading after the start, by 200 nodes), the limit on
+// new nodes, or the node limit.
+TEST(ThinkNewNodes, TheFirstLimitReachedEndsTheSearch) {
+  constexpr std::uint64_t Never = ~0ull;
+  const struct {
+    const char* name;
+    std::uint64_t timeUpAfter;
+    std::uint32_t newNodes, nodeLimit;
+    bool timeEnds;
+    std::uint32_t nodes;  // when time does not end it
+  } cases[] = {
+      {"time first", 1, 5000, NodeCap, true, 0},
+      {"new nodes first", 1, 100, NodeCap, false, 100},
+      {"new nodes before the node limit", Never, 400, 500, false, 400},
+      {"the node limit first", Never, 500, 400, false, 400},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewGame(15);
+    PlaceStones(MiddleGame);
+    SearchLimits limits = StartRecordingClock(c.timeUpAfter, c.nodeLimit);
+    limits.newNodeLimit = c.newNodes;
+    Think(limits);
+    EXPECT_EQ(SearchStopped, c.timeEnds);
+    if (c.timeEnds) {
+      ASSERT_EQ(ClockReadings.size(), 2u);
+      EXPECT_EQ(SearchNodeCount, ClockReadings[1]);
+      EXPECT_LT(SearchNodeCount, c.newNodes);
+    } else {
+      EXPECT_EQ(SearchNodeCount, c.nodes);
+    }
+  }
+}
+
+// The pool cap applies to the kept and the new nodes together: the
+// reference build's pool is full with the kept graph, the tournament build
+// searches on until the new nodes reach the limit.
+TEST(ThinkNewNodes, ThePoolCapStillApplies) {
+  constexpr std::uint32_t NewNodes = 200;
+  SearchNode& r = ReferenceCapGraph();
+  Think(NewNodeLimit(NewNodes));
+  EXPECT_EQ(SearchKeptNodes, ReferenceCap);
+  EXPECT_EQ(SearchNodeCount, TournamentBuild ? ReferenceCap + NewNodes : ReferenceCap);
+  EXPECT_EQ(r.Expanded > 2, TournamentBuild);
 }
 
 }  // namespace
