@@ -181,9 +181,22 @@ double SetUpPosition(const BenchPosition& position) {
 
 }  // namespace
 
+const char* BenchRuleName(GameRule rule) {
+  switch (rule) {
+    case GameRule::ExactFive:
+      return "exact-five";
+    case GameRule::Renju:
+      return "renju";
+    default:
+      return "freestyle";
+  }
+}
+
 std::string BenchSummary::SignatureLine() const {
-  char text[64];
-  std::snprintf(text, sizeof text, "signature %llu %016llx",
+  char text[96];
+  const bool freestyle = rule == GameRule::Freestyle;
+  std::snprintf(text, sizeof text, "signature %s%s%llu %016llx",
+                freestyle ? "" : BenchRuleName(rule), freestyle ? "" : " ",
                 static_cast<unsigned long long>(totalNodes),
                 static_cast<unsigned long long>(moveHash));
   return text;
@@ -195,7 +208,7 @@ std::uint64_t BenchSummary::NodesPerSecond() const {
              : 0;
 }
 
-BenchSummary RunBench() {
+BenchSummary RunBench(GameRule rule) {
   // No clock decides anything: the searches stop at the node limit (or
   // earlier, on their own verdicts), never on time.
   SearchLimits limits;
@@ -204,8 +217,10 @@ BenchSummary RunBench() {
   limits.timeBudget = NoTimeLimit;
 
   BenchSummary summary;
+  summary.rule = rule;
   summary.moveHash = 14695981039346656037ull;
   for (const BenchPosition& position : Positions()) {
+    SetGameRule(rule);
     const double startMs = SetUpPosition(position);
     if (summary.positions.empty()) summary.startMs = startMs;
     MovePair move = TimedThink(limits, summary.searchMs);
@@ -224,6 +239,7 @@ BenchSummary RunBench() {
     HashMove(summary.moveHash, result.move);
     summary.positions.push_back(result);
   }
+  SetGameRule(GameRule::Freestyle);
   return summary;
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "dyno/game_rule.h"
+
 namespace tarvik {
 
 struct BenchResult {
@@ -17,6 +19,7 @@ struct BenchResult {
 };
 
 struct BenchSummary {
+  GameRule rule = GameRule::Freestyle;
   std::vector<BenchResult> positions;
   std::uint64_t totalNodes = 0;
   std::uint64_t moveHash = 0;
@@ -26,15 +29,22 @@ struct BenchSummary {
   double startMs = 0;
   // totalNodes over searchMs.
   std::uint64_t NodesPerSecond() const;
-  // "signature <total nodes> <move hash in hexadecimal>"
+  // "signature <total nodes> <move hash in hexadecimal>" for freestyle;
+  // the other rules name themselves after "signature" ("signature renju ...").
   std::string SignatureLine() const;
 };
 
 // Node limit of every search of the bench.
 constexpr std::uint32_t BenchNodeLimit = 20000;
 
-// Runs every bench position from a fresh engine state. Leaves the engine
-// with the state of the last position.
-BenchSummary RunBench();
+// The rules the bench plays, freestyle first, and their names in its lines.
+inline constexpr GameRule BenchRules[] = {GameRule::Freestyle, GameRule::ExactFive,
+                                          GameRule::Renju};
+const char* BenchRuleName(GameRule rule);
+
+// Runs every bench position from a fresh engine state under the rule (the
+// first stone of a position is Black's). Leaves the engine with the state of
+// the last position, and the rule freestyle again.
+BenchSummary RunBench(GameRule rule = GameRule::Freestyle);
 
 }  // namespace tarvik

@@ -5,6 +5,7 @@
 // the process against the same search once warm.
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "bench/first_search.h"
 #include "bench/signature.h"
@@ -35,6 +36,16 @@ int main(int argc, char** argv) {
   std::printf("start ms %.1f\n", summary.startMs);
   std::printf("time ms %.1f\n", summary.searchMs);
   std::printf("nodes/second %llu\n", static_cast<unsigned long long>(summary.NodesPerSecond()));
-  std::printf("%s\n", summary.SignatureLine().c_str());
+  // The same positions under the other rules: their node rates, then every
+  // rule's signature, freestyle's first (the lines of bench/signature.txt).
+  std::vector<tarvik::BenchSummary> rules{summary};
+  for (const tarvik::GameRule rule : tarvik::BenchRules) {
+    if (rule == tarvik::GameRule::Freestyle) continue;
+    rules.push_back(tarvik::RunBench(rule));
+    std::printf("%s time ms %.1f, nodes/second %llu\n", tarvik::BenchRuleName(rule),
+                rules.back().searchMs,
+                static_cast<unsigned long long>(rules.back().NodesPerSecond()));
+  }
+  for (const tarvik::BenchSummary& each : rules) std::printf("%s\n", each.SignatureLine().c_str());
   return 0;
 }

@@ -39,7 +39,7 @@ expected=$(cat bench/signature.txt)
 for dir in build/windows build/windows-reference; do
   echo "end-to-end tests under wine: $dir/pbrain-tarvik.exe"
   TARVIK_ENGINE="$PWD/$dir/pbrain-tarvik.exe" build/test/tests/tarvik_tests --gtest_filter='Executable*'
-  signature=$(wine "$dir/pbrain-tarvik-bench.exe" | tr -d '\r' | tail -n 1)
+  signature=$(wine "$dir/pbrain-tarvik-bench.exe" | tr -d '\r' | grep '^signature')
   echo "$dir bench: $signature"
   if [ "$signature" != "$expected" ]; then
     echo "the bench signature of $dir differs from bench/signature.txt ($expected)" >&2

@@ -8,10 +8,11 @@
 namespace tarvik {
 namespace {
 
-std::string CommittedSignature() {
+// Line k of bench/signature.txt: the signature of BenchRules[k].
+std::string CommittedSignature(std::size_t k = 0) {
   std::ifstream file(TARVIK_SIGNATURE_FILE);
   std::string line;
-  std::getline(file, line);
+  for (std::size_t i = 0; i <= k; ++i) std::getline(file, line);
   return line;
 }
 
@@ -20,6 +21,19 @@ std::string CommittedSignature() {
 TEST(BenchSignature, MatchesTheCommittedValue) {
   const BenchSummary summary = RunBench();
   EXPECT_EQ(summary.SignatureLine(), CommittedSignature());
+}
+
+// The other rules play the same positions their own way: each has its own
+// committed line, and each differs from freestyle's.
+TEST(BenchSignature, EachRuleMatchesItsCommittedLine) {
+  const BenchSummary freestyle = RunBench();
+  for (std::size_t k = 1; k < std::size(BenchRules); ++k) {
+    const BenchSummary summary = RunBench(BenchRules[k]);
+    EXPECT_EQ(summary.SignatureLine(), CommittedSignature(k)) << BenchRuleName(BenchRules[k]);
+    EXPECT_NE(summary.moveHash, freestyle.moveHash) << BenchRuleName(BenchRules[k]);
+  }
+  // A rule run leaves freestyle as it was.
+  EXPECT_EQ(RunBench().SignatureLine(), freestyle.SignatureLine());
 }
 
 TEST(BenchSignature, RepeatsExactly) {
