@@ -36,7 +36,7 @@ std::vector<std::string> BoardRows(const char* board) {
 }
 
 void PrintTo(const DrawnCase& c, std::ostream* out) {
-  *out << c.name << ", expected kind " << static_cast<int>(c.expected) << c.board;
+  *out << c.name << ", expected kind " << static_cast<int>(c.expected);
 }
 
 // Sets up the drawn board with Black as code black and gives the marked cell.
@@ -375,6 +375,7 @@ class ForbiddenDrawn : public testing::TestWithParam<DrawnCase> {};
 
 // Both player codes as Black; the judgement leaves the position as it was.
 TEST_P(ForbiddenDrawn, GivesTheKindAtTheMarkedCell) {
+  SCOPED_TRACE(GetParam().board);
   for (const std::uint8_t black : {CellOwn, CellOther}) {
     SCOPED_TRACE(testing::Message() << "Black is code " << int{black});
     const Cell cell = SetUpDrawn(GetParam().board, black);
