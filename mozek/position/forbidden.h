@@ -38,16 +38,18 @@ enum class ForbiddenKind : std::uint8_t {
 // How deep the judge follows threes. Level 1 is the move; the open-four
 // cell of a three found on level k is judged on level k + 1, with the
 // stones of levels 1 .. k on the board. Levels 1 .. ForbiddenDepth look at
-// threes, the level below only at fives, overlines and double fours. Real
-// game positions need two levels and seldom reach a fifth; four keeps the
-// worst case small (at most 8 open-four cells a level).
+// threes, the level below only at fives, overlines and double fours. In
+// the positions of real games two levels decide every cell and none needs
+// a sixth; four bound the worst case (at most 8 open-four cells a level).
 constexpr int ForbiddenDepth = 4;
 
-// The cheap screen, true for every cell that can be forbidden: at least two
-// Black stones within two cells of it, along its four lines. Any three or
-// four through the cell has a Black stone within two cells of it on that
-// line, and an overline or a double four on one line has two, so a cell
-// where the count is below two is never forbidden. Reads 16 cells.
+// The cheap screen, true for every cell that can be forbidden. A line
+// that holds a five, a four or a three through the cell has a Black stone
+// within two cells of it and two within three; an overline or two fours
+// on one line need two and three. The screen counts Black stones along the
+// four lines in the 7 by 7 square around the cell (seven 8-byte loads, the
+// outer two only when two Black stones lie within two cells) and is true
+// when two lines pass, or one that may hold two fours.
 bool MayBeForbidden(Cell cell, std::uint8_t black);
 
 // What a Black stone (code black, 1 or 2; White is the other code) on this

@@ -36,7 +36,7 @@ std::vector<std::string> BoardRows(const char* board) {
 }
 
 void PrintTo(const DrawnCase& c, std::ostream* out) {
-  *out << c.name << ", expected kind " << static_cast<int>(c.expected) << c.board;
+  *out << c.name << ", expected kind " << static_cast<int>(c.expected);
 }
 
 // Sets up the drawn board with Black as code black and gives the marked cell.
@@ -375,6 +375,7 @@ class ForbiddenDrawn : public testing::TestWithParam<DrawnCase> {};
 
 // Both player codes as Black; the judgement leaves the position as it was.
 TEST_P(ForbiddenDrawn, GivesTheKindAtTheMarkedCell) {
+  SCOPED_TRACE(GetParam().board);
   for (const std::uint8_t black : {CellOwn, CellOther}) {
     SCOPED_TRACE(testing::Message() << "Black is code " << int{black});
     const Cell cell = SetUpDrawn(GetParam().board, black);
@@ -459,8 +460,9 @@ TEST(ForbiddenAdjudicated, AgreesOnEveryCellOfEveryPosition) {
   EXPECT_EQ(wrongCells, 0);
 }
 
-// Random crowded boards of every size: the screen never turns away a cell
-// that the full judgement forbids, and the two judgements agree.
+// Random crowded boards of every size, either code as Black: the screen
+// never turns away a cell that the full judgement forbids, the two
+// judgements agree, and the board is left as it was.
 TEST(ForbiddenScreen, PassesEveryForbiddenCell) {
   std::uint32_t random = 12345;
   const auto next = [&random] {
@@ -471,31 +473,40 @@ TEST(ForbiddenScreen, PassesEveryForbiddenCell) {
   for (int size = MinBoardSize; size <= MaxBoardSize; ++size) {
     ASSERT_TRUE(StartGame(static_cast<std::uint16_t>(size + 2)));
     for (int round = 0; round < 40; ++round) {
+      const auto black = static_cast<std::uint8_t>(CellOwn + round % 2);
+      // From 3 to 7 Black stones in 16 cells, 1 to 3 White: plenty of
+      // threes, fours and sixes.
+      const std::uint32_t blackShare = 3 + round % 5, whiteShare = 1 + round % 3;
       RemoveStonesAbove(0);
-      // Mostly Black, a few White: plenty of threes, fours and sixes.
       for (int y = 1; y <= size; ++y) {
         for (int x = 1; x <= size; ++x) {
           const std::uint32_t draw = next() % 16;
-          if (draw < 5) PutStone(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), 1);
-          if (draw == 5) PutStone(static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(y), 2);
+          const auto column = static_cast<std::uint16_t>(x), row = static_cast<std::uint16_t>(y);
+          if (draw < blackShare)
+            PutStone(column, row, black);
+          else if (draw < blackShare + whiteShare)
+            PutStone(column, row, Opponent(black));
         }
       }
+      const PositionSnapshot before = PositionSnapshot::Take();
       for (int y = 1; y <= size; ++y) {
         for (int x = 1; x <= size; ++x) {
           const Cell cell = CellAt(x, y);
           if (Board[cell] != CellEmpty) continue;
-          const ForbiddenKind kind = ForbiddenMoveUnscreened(cell, 1);
-          forbidden += kind != ForbiddenKind::None ? 1 : 0;
+          const ForbiddenKind kind = ForbiddenMoveUnscreened(cell, black);
           if (kind != ForbiddenKind::None) {
-            ASSERT_TRUE(MayBeForbidden(cell, 1)) << "size " << size << " cell " << x << "," << y;
+            ++forbidden;
+            ASSERT_TRUE(MayBeForbidden(cell, black))
+                << "size " << size << " round " << round << " cell " << x << "," << y;
           }
-          ASSERT_EQ(ForbiddenMove(cell, 1), kind);
+          ASSERT_EQ(ForbiddenMove(cell, black), kind);
         }
       }
+      ASSERT_TRUE(before.Matches()) << "size " << size << " round " << round;
     }
   }
   // The boards are crowded enough to test something.
-  EXPECT_GT(forbidden, 1000);
+  EXPECT_GT(forbidden, 3000) << forbidden;
 }
 
 }  // namespace
