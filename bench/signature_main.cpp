@@ -21,10 +21,25 @@ int PrintFirstSearch() {
   return 0;
 }
 
+// --rule NAME: the positions under that rule alone, with its signature.
+int PrintOneRule(const char* name) {
+  for (const tarvik::GameRule rule : tarvik::BenchRules) {
+    if (std::strcmp(name, tarvik::BenchRuleName(rule)) != 0) continue;
+    const tarvik::BenchSummary summary = tarvik::RunBench(rule);
+    std::printf("time ms %.1f\n", summary.searchMs);
+    std::printf("nodes/second %llu\n", static_cast<unsigned long long>(summary.NodesPerSecond()));
+    std::printf("%s\n", summary.SignatureLine().c_str());
+    return 0;
+  }
+  std::fprintf(stderr, "unknown rule %s (freestyle, exact-five or renju)\n", name);
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--first-search") == 0) return PrintFirstSearch();
+  if (argc > 2 && std::strcmp(argv[1], "--rule") == 0) return PrintOneRule(argv[2]);
   const tarvik::BenchSummary summary = tarvik::RunBench();
   for (const tarvik::BenchResult& result : summary.positions) {
     std::printf("%-28s move %-14s nodes %u\n", result.name.c_str(), result.move.c_str(),
