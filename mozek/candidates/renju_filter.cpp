@@ -43,6 +43,25 @@ void DropForbidden(std::uint16_t* list, ThreatFilterResult& result,
   result.threats = static_cast<std::uint16_t>(threats);
 }
 
+// White to move: Black's values count only from a four up (the filter
+// compares the opponent's values with a four and more), and a five is never
+// forbidden, so only Black's fours are judged. The filter reads the
+// opponent's values at the listed cells alone: those are all the copy holds.
+ThreatFilterResult WhiteToMove(std::uint16_t* list, std::uint16_t length,
+                               const std::uint32_t* blackValues, const std::uint32_t* whiteValues,
+                               std::uint8_t black, std::uint8_t threatFlag) {
+  bool dropped = false;
+  for (unsigned i = 1; i <= length; ++i) {
+    const std::uint16_t c = list[i];
+    const std::uint32_t v = blackValues[c];
+    const bool forbidden = v >= Four && v < Five && IsForbidden(c, black);
+    BlackValuesWithoutForbidden[c] = forbidden ? 0 : v;
+    dropped |= forbidden;
+  }
+  return ThreatFilter(list, length, whiteValues,
+                      dropped ? BlackValuesWithoutForbidden : blackValues, threatFlag);
+}
+
 }  // namespace
 
 std::uint16_t FirstLegalBlackCell(std::uint8_t black) {
@@ -57,20 +76,16 @@ ThreatFilterResult RenjuThreatFilter(std::uint16_t* list, std::uint16_t length, 
   const std::uint32_t* blackValues = black == CellOwn ? CellScore1 : CellScore2;
   const std::uint32_t* whiteValues = black == CellOwn ? CellScore2 : CellScore1;
   TARVIK_CHECK(length <= CandidateLimit, "a renju filter list holds at most 28 entries");
+  if (mover != black) return WhiteToMove(list, length, blackValues, whiteValues, black, threatFlag);
   ForbiddenCells forbidden;
   for (unsigned i = 1; i <= length; ++i) {
     if (IsForbidden(list[i], black)) forbidden.cell[forbidden.count++] = list[i];
   }
-  const bool blackMoves = mover == black;
-  if (forbidden.count == 0) {
-    return blackMoves ? ThreatFilter(list, length, blackValues, whiteValues, threatFlag)
-                      : ThreatFilter(list, length, whiteValues, blackValues, threatFlag);
-  }
+  if (forbidden.count == 0) return ThreatFilter(list, length, blackValues, whiteValues, threatFlag);
+  // The line check reads Black's values around the listed cells too: the
+  // copy is whole.
   std::memcpy(BlackValuesWithoutForbidden, blackValues, sizeof BlackValuesWithoutForbidden);
   for (unsigned i = 0; i < forbidden.count; ++i) BlackValuesWithoutForbidden[forbidden.cell[i]] = 0;
-  if (!blackMoves) {
-    return ThreatFilter(list, length, whiteValues, BlackValuesWithoutForbidden, threatFlag);
-  }
   // White's strongest threat on the list, before the filter reorders it.
   std::uint32_t whiteMax = 0;
   for (unsigned i = 1; i <= length; ++i) {
