@@ -43,6 +43,32 @@ void DropForbidden(std::uint16_t* list, ThreatFilterResult& result,
   result.threats = static_cast<std::uint16_t>(threats);
 }
 
+// Under renju Black's values come from the exact-five tables, where every
+// line through a cell in which Black's stone would make a four is worth at
+// least a four, one with a three at least an open three, and one with two
+// fours at least two open threes (the pattern-table tests check all three
+// over every window). A double three or double four therefore needs at
+// least two open threes' worth at the cell. An overline shows in no value:
+// it needs five Black stones next to the cell along one line.
+constexpr std::uint32_t LeastForbiddenValue = 2 * OpenThree;
+
+bool MayMakeOverline(std::uint16_t c, std::uint8_t black) {
+  for (const std::uint16_t step : DirectionStep) {
+    int run = 0;  // the border stops both walks
+    for (int k = c + step; Board[k] == black; k += step) ++run;
+    for (int k = c - step; Board[k] == black; k -= step) ++run;
+    if (run >= 5) return true;
+  }
+  return false;
+}
+
+// Whether Black may not play the cell, judged only where its value or its
+// neighbours leave room for a forbidden shape.
+bool BlackMayNotPlay(std::uint16_t c, std::uint32_t value, std::uint8_t black) {
+  if (value < LeastForbiddenValue && !MayMakeOverline(c, black)) return false;
+  return IsForbidden(c, black);
+}
+
 // White to move: Black's values count only from a four up (the filter
 // compares the opponent's values with a four and more), and a five is never
 // forbidden, so only Black's fours are judged. The filter reads the
@@ -79,7 +105,8 @@ ThreatFilterResult RenjuThreatFilter(std::uint16_t* list, std::uint16_t length, 
   if (mover != black) return WhiteToMove(list, length, blackValues, whiteValues, black, threatFlag);
   ForbiddenCells forbidden;
   for (unsigned i = 1; i <= length; ++i) {
-    if (IsForbidden(list[i], black)) forbidden.cell[forbidden.count++] = list[i];
+    const std::uint16_t c = list[i];
+    if (BlackMayNotPlay(c, blackValues[c], black)) forbidden.cell[forbidden.count++] = c;
   }
   if (forbidden.count == 0) return ThreatFilter(list, length, blackValues, whiteValues, threatFlag);
   // The line check reads Black's values around the listed cells too: the
