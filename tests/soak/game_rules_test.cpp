@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/adjudicated_positions.h"
 #include "support/game_referee.h"
 
 namespace tarvik {
@@ -210,59 +211,35 @@ TEST(GameReferee, BlackIsTheSeatOfTheFirstStone) {
   EXPECT_TRUE(referee.IsBlack(1));
 }
 
-// "x,y" as a cell of a board of 15.
-bool ReadCell(const std::string& text, int& x, int& y) {
-  const std::size_t comma = text.find(',');
-  if (comma == std::string::npos) return false;
-  x = std::stoi(text.substr(0, comma));
-  y = std::stoi(text.substr(comma + 1));
-  return x >= 0 && y >= 0 && x < 15 && y < 15;
-}
-
 TEST(ForbiddenPoints, MatchTheAdjudicatedPositions) {
-  std::ifstream file(TARVIK_TEST_DATA_DIR "/forbidden15.txt");
-  ASSERT_TRUE(file) << TARVIK_TEST_DATA_DIR "/forbidden15.txt";
   int positions = 0, cells = 0, mismatches = 0;
   std::map<Forbidden, int> kinds;
-  std::string line;
-  for (int number = 1; std::getline(file, line); ++number) {
-    if (line.empty() || line[0] == '#') continue;
-    const std::size_t semicolon = line.find(';');
-    ASSERT_NE(semicolon, std::string::npos) << "line " << number;
+  for (const test_support::AdjudicatedPosition& position :
+       test_support::ReadAdjudicatedPositions()) {
     Referee referee;
     referee.Clear(15, GameRule::Renju);
-    std::istringstream moves(line.substr(0, semicolon));
-    std::string field;
-    int x = 0, y = 0;
-    for (int seat = 1; moves >> field; seat = 3 - seat) {
-      ASSERT_TRUE(ReadCell(field, x, y)) << "line " << number << ": " << field;
-      ASSERT_EQ(referee.At(x, y), 0) << "line " << number << ": " << field;
+    int seat = 1;
+    for (const auto& [x, y] : position.stones) {
+      ASSERT_EQ(referee.At(x, y), 0) << "line " << position.line << ": " << x << "," << y;
       referee.Place({x, y, seat});
+      seat = 3 - seat;
     }
-    ASSERT_EQ(referee.History().size() % 2, 0u) << "line " << number << ": Black is to move";
-    std::map<std::pair<int, int>, Forbidden> expected;
-    std::istringstream verdicts(line.substr(semicolon + 1));
-    while (verdicts >> field) {
-      const std::size_t colon = field.find(':');
-      ASSERT_NE(colon, std::string::npos) << "line " << number << ": " << field;
-      ASSERT_TRUE(ReadCell(field.substr(0, colon), x, y)) << "line " << number << ": " << field;
-      const int kind = std::stoi(field.substr(colon + 1));
-      ASSERT_TRUE(kind == 3 || kind == 4 || kind == 6) << "line " << number << ": " << field;
-      expected[{x, y}] = static_cast<Forbidden>(kind);
-    }
+    ASSERT_EQ(referee.History().size() % 2, 0u) << "line " << position.line << ": Black is to move";
     ++positions;
-    for (y = 0; y < 15; ++y) {
-      for (x = 0; x < 15; ++x) {
+    for (int y = 0; y < 15; ++y) {
+      for (int x = 0; x < 15; ++x) {
         if (referee.At(x, y) != 0) continue;
         ++cells;
-        const auto found = expected.find({x, y});
-        const Forbidden want = found == expected.end() ? Forbidden::None : found->second;
+        const auto found = position.forbidden.find({x, y});
+        const Forbidden want = found == position.forbidden.end()
+                                   ? Forbidden::None
+                                   : static_cast<Forbidden>(found->second);
         const MoveVerdict verdict = referee.Judge(x, y, 1);
         const Forbidden got =
             verdict.outcome == MoveOutcome::Forbidden ? verdict.forbidden : Forbidden::None;
         ++kinds[want];
         if (got != want && ++mismatches <= 20) {
-          ADD_FAILURE() << "line " << number << ": " << x << "," << y << " is "
+          ADD_FAILURE() << "line " << position.line << ": " << x << "," << y << " is "
                         << ForbiddenName(got) << ", adjudicated " << ForbiddenName(want);
         }
       }

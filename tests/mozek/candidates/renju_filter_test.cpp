@@ -17,6 +17,7 @@
 #include "mozek/position/forbidden.h"
 #include "mozek/position/stones.h"
 #include "mozek/types.h"
+#include "support/adjudicated_positions.h"
 
 namespace tarvik {
 namespace {
@@ -185,6 +186,43 @@ TEST_P(RenjuFilter, AListOfForbiddenCellsGivesALegalOne) {
   EXPECT_NE(list[1], drawn.marked);
   EXPECT_EQ(Board[list[1]], CellEmpty);
   EXPECT_FALSE(IsForbidden(list[1], black));
+}
+
+// The filter judges only the cells whose value or Black neighbours leave
+// room for a forbidden shape: over every cell of the adjudicated positions
+// it still takes out exactly the forbidden ones.
+TEST_P(RenjuFilter, TakesOutExactlyTheAdjudicatedCells) {
+  const std::uint8_t black = GetParam();
+  ASSERT_TRUE(StartGame(17));
+  int wrong = 0, forbiddenSeen = 0;
+  for (const test_support::AdjudicatedPosition& position :
+       test_support::ReadAdjudicatedPositions()) {
+    ResetGame();
+    std::uint8_t code = black;
+    for (const auto& [x, y] : position.stones) {
+      PutStone(static_cast<std::uint16_t>(x + 1), static_cast<std::uint16_t>(y + 1), code);
+      code = Opponent(code);
+    }
+    RefreshEvaluation();
+    for (int y = 0; y < 15; ++y) {
+      for (int x = 0; x < 15; ++x) {
+        const std::uint16_t cell = CellAt(x + 1, y + 1);
+        if (Board[cell] != CellEmpty) continue;
+        const bool forbidden = position.forbidden.count({x, y}) != 0;
+        forbiddenSeen += forbidden;
+        List list{};
+        list[1] = cell;
+        const ThreatFilterResult r = RenjuThreatFilter(list.data(), 1, black, black, 0);
+        const bool kept = r.length == 1 && list[1] == cell;
+        if (kept == forbidden && ++wrong <= 10) {
+          ADD_FAILURE() << "line " << position.line << ": " << x << "," << y
+                        << (forbidden ? " kept" : " taken out");
+        }
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(forbiddenSeen, 364 + 42 + 7);
 }
 
 INSTANTIATE_TEST_SUITE_P(EitherPlayerBlack, RenjuFilter, testing::Values(CellOwn, CellOther));

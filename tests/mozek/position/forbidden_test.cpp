@@ -15,6 +15,7 @@
 #include "mozek/position/board.h"
 #include "mozek/position/position_check.h"
 #include "mozek/position/stones.h"
+#include "support/adjudicated_positions.h"
 
 namespace tarvik {
 namespace {
@@ -389,38 +390,12 @@ TEST_P(ForbiddenDrawn, GivesTheKindAtTheMarkedCell) {
 INSTANTIATE_TEST_SUITE_P(Forbidden, ForbiddenDrawn, testing::ValuesIn(DrawnCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Adjudicated positions of real renju games on 15 by 15: the stones in play
-// order (Black first) and every forbidden cell with its kind.
-struct AdjudicatedPosition {
-  int line;
-  std::vector<std::pair<int, int>> stones;  // protocol x, y
-  std::map<std::pair<int, int>, int> forbidden;
-};
-
-std::vector<AdjudicatedPosition> ReadAdjudicated() {
-  std::ifstream file(TARVIK_TEST_DATA_DIR "/forbidden15.txt");
-  EXPECT_TRUE(file) << "cannot open the adjudicated positions";
-  std::vector<AdjudicatedPosition> positions;
-  std::string text;
-  for (int line = 1; std::getline(file, text); ++line) {
-    if (text.empty() || text[0] == '#') continue;
-    AdjudicatedPosition position{line, {}, {}};
-    const std::size_t semicolon = text.find(';');
-    std::istringstream moves(text.substr(0, semicolon));
-    std::istringstream cells(text.substr(semicolon + 1));
-    int x = 0, y = 0, kind = 0;
-    char comma = 0, colon = 0;
-    while (moves >> x >> comma >> y) position.stones.emplace_back(x, y);
-    while (cells >> x >> comma >> y >> colon >> kind) position.forbidden[{x, y}] = kind;
-    positions.push_back(std::move(position));
-  }
-  return positions;
-}
+using test_support::AdjudicatedPosition;
 
 // Every empty cell of every position, with either code as Black: the
 // forbidden cells and their kinds are exactly the adjudicated ones.
 TEST(ForbiddenAdjudicated, AgreesOnEveryCellOfEveryPosition) {
-  const std::vector<AdjudicatedPosition> positions = ReadAdjudicated();
+  const std::vector<AdjudicatedPosition> positions = test_support::ReadAdjudicatedPositions();
   // The file's header: 2581 positions, 364 double threes, 42 double fours,
   // 7 overlines.
   std::map<int, int> kinds;
