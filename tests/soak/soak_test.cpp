@@ -78,6 +78,33 @@ TEST(SoakGames, WholeGamesOnEverySizeAgainstBothOpponents) {
   events.ExpectEach();
 }
 
+// Whole games under exact five (1) and renju (4), the engine on either side
+// (under renju Black is whoever moves first): no forbidden move, no false
+// win and no fault.
+TEST(SoakGames, WholeGamesUnderEachRule) {
+  const struct {
+    std::uint64_t seed;
+    int rule, size;
+    SoakOpponent opponent;
+  } games[] = {
+      {21, 1, 15, SoakOpponent::Random}, {22, 1, 15, SoakOpponent::Engine},
+      {23, 1, 20, SoakOpponent::Engine}, {24, 4, 15, SoakOpponent::Random},
+      {25, 4, 15, SoakOpponent::Engine}, {26, 4, 15, SoakOpponent::Engine},
+      {27, 4, 20, SoakOpponent::Random}, {28, 4, 20, SoakOpponent::Engine},
+  };
+  for (const auto& game : games) {
+    SoakGameSettings settings = QuickGame(game.seed, game.size, game.opponent);
+    settings.rule = game.rule;
+    settings.moveLimit = 80;
+    const SoakGameResult result = PlaySoakGame(settings);
+    SCOPED_TRACE(result.record);
+    EXPECT_EQ(result.failure, "");
+    EXPECT_EQ(result.forbidden, Forbidden::None);
+    EXPECT_TRUE(result.falseWins.empty());
+    EXPECT_GT(result.engineMoves, 0);
+  }
+}
+
 SoakGameSettings StandInGame(const std::string& enginePath, std::uint64_t seed,
                              SoakOpponent opponent) {
   SoakGameSettings settings = QuickGame(seed, 10, opponent);
