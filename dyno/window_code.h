@@ -35,18 +35,49 @@ inline std::uint32_t ShiftIntoWindow(std::uint32_t code, std::uint32_t cell) {
   return (code & WindowKeepMask) * 4 + cell;
 }
 
+// The window code of `centre` along a line of index step `step` whose first
+// `cut` cells (0 .. 11, from offset -5 on) read as empty; the others are
+// read from cells[centre + k * step], each without a test of its own.
+// Indices are signed; `cells` may be a pointer into the middle of its
+// storage.
+[[gnu::always_inline]] inline std::uint32_t ReadWindowCodeAfterCut(const std::uint8_t* cells,
+                                                                   int centre, int step, int cut) {
+  const auto at = [cells, centre, step](int k) {
+    return static_cast<std::uint32_t>(cells[centre + k * step]);
+  };
+  std::uint32_t code = 0;
+  // clang-format off
+  switch (cut) {
+    case 0: code = at(-5); [[fallthrough]];
+    case 1: code = code * 4 + at(-4); [[fallthrough]];
+    case 2: code = code * 4 + at(-3); [[fallthrough]];
+    case 3: code = code * 4 + at(-2); [[fallthrough]];
+    case 4: code = code * 4 + at(-1); [[fallthrough]];
+    case 5: code = code * 4 + at(0); [[fallthrough]];
+    case 6: code = code * 4 + at(1); [[fallthrough]];
+    case 7: code = code * 4 + at(2); [[fallthrough]];
+    case 8: code = code * 4 + at(3); [[fallthrough]];
+    case 9: code = code * 4 + at(4); [[fallthrough]];
+    case 10: code = code * 4 + at(5); [[fallthrough]];
+    default: return code;
+  }
+  // clang-format on
+}
+
 // The window code of `centre` along a line of index step `step` (> 0): the
 // cells cells[centre + k * step] for k = -5 .. +5, where an index outside
 // low .. high reads as empty. Indices are signed; `cells` may be a pointer
 // into the middle of its storage.
 inline std::uint32_t ReadWindowCode(const std::uint8_t* cells, int low, int high, int centre,
                                     int step) {
-  int from = -5, to = 5;
-  while (from <= 5 && centre + from * step < low) ++from;
-  while (to >= from && centre + to * step > high) --to;
+  int i = centre - 5 * step, cut = 0;  // cut: the cells before `low`
+  for (; cut < 11 && i < low; ++cut) i += step;
+  if (centre + 5 * step <= high) [[likely]]
+    return ReadWindowCodeAfterCut(cells, centre, step, cut);
   std::uint32_t code = 0;
-  for (int k = from; k <= to; ++k) code = code * 4 + cells[centre + k * step];
-  return to < from ? 0u : code << (2 * (5 - to));
+  int k = cut;
+  for (; k < 11 && i <= high; ++k, i += step) code = code * 4 + cells[i];
+  return code << (2 * (11 - k));
 }
 
 // The code of the reversed window: offset k moved to offset -k.

@@ -32,6 +32,14 @@ TEST(WindowCode, DigitsAndShiftIn) {
   EXPECT_LT(ShiftIntoWindow(0x3FFFFF, 0), WindowCount);
 }
 
+// The reader out of line: the tests' constant indices would otherwise let
+// the compiler follow the cases that the cut never takes, and warn about
+// their reads.
+[[gnu::noinline]] std::uint32_t Read(const std::uint8_t* cells, int low, int high, int centre,
+                                     int step) {
+  return ReadWindowCode(cells, low, high, centre, step);
+}
+
 // A line of 9 cells with its two border cells at indices 10 .. 20 (step 1)
 // of a cell array; everything else of the array holds stones that must not
 // be read.
@@ -45,7 +53,7 @@ struct Line {
     }
   }
   std::uint32_t Window(int centre, int step = 1) const {
-    return ReadWindowCode(cells.data(), 10, 20, centre, step);
+    return Read(cells.data(), 10, 20, centre, step);
   }
 };
 
@@ -62,16 +70,29 @@ TEST(WindowCode, ReaderReadsTheRangeAndEmptyBeyond) {
   EXPECT_EQ(line.Window(14, 2), CodeOf("...#.OX.#.."));
 }
 
+// The reader of a window whose first cells lie before the range is the one
+// that skips that many cells.
+TEST(WindowCode, CutReaderSkipsTheFirstCells) {
+  const Line line("#X..O.XX.O#");
+  for (int cut = 0; cut <= 11; ++cut) {
+    const int centre = 15, low = centre + (cut - 5);
+    EXPECT_EQ(ReadWindowCodeAfterCut(line.cells.data(), centre, 1, cut),
+              Read(line.cells.data(), low, 20, centre, 1))
+        << cut;
+  }
+  EXPECT_EQ(ReadWindowCodeAfterCut(line.cells.data(), 15, 1, 3), CodeOf("....O+XX.O#"));
+}
+
 // Pointers into the middle of storage and signed indices, as the board uses.
 TEST(WindowCode, ReaderTakesSignedIndices) {
   std::array<std::uint8_t, 30> storage{};
   const std::uint8_t* cells = storage.data() + 10;  // indices -10 .. 19
   storage[0] = 2;                                   // index -10
   storage[29] = 1;                                  // index 19
-  EXPECT_EQ(ReadWindowCode(cells, -10, 19, -6, 1), CodeOf(".O...+....."));
-  EXPECT_EQ(ReadWindowCode(cells, -9, 19, -6, 1), 0u);
-  EXPECT_EQ(ReadWindowCode(cells, -10, 19, 15, 1), CodeOf(".....+...X."));
-  EXPECT_EQ(ReadWindowCode(cells, -10, 18, 15, 1), 0u);
+  EXPECT_EQ(Read(cells, -10, 19, -6, 1), CodeOf(".O...+....."));
+  EXPECT_EQ(Read(cells, -9, 19, -6, 1), 0u);
+  EXPECT_EQ(Read(cells, -10, 19, 15, 1), CodeOf(".....+...X."));
+  EXPECT_EQ(Read(cells, -10, 18, 15, 1), 0u);
 }
 
 // Each shape for both players; a stone of the other player or a border in
