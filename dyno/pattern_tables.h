@@ -1,24 +1,24 @@
 // Line-pattern tables: the value, for each player, of every content of an
-// 11-cell window of a line centred on an empty cell.
+// 11-cell window of a line centred on an empty cell, under each game rule.
 //
-// Window code: sum of code(k) * 4^(5 - k) for offsets k = -5 .. +5, so the
-// cell at +5 is the lowest base-4 digit and the centre sits in bits 10-11.
-// Entry layout: bits 2.. the value (a multiple of 4), bits 0-1 the lift flag
-// (1: lift the cell at offset -1, 2: lift the cell at offset +1).
+// Window code: see dyno/window_code.h. Entry layout: bits 2.. the value (a
+// multiple of 4), bits 0-1 the lift flag (1: lift the cell at offset -1,
+// 2: lift the cell at offset +1).
 #pragma once
 
 #include <cstdint>
 
+#include "dyno/game_rule.h"
 #include "dyno/pattern_classes.h"
+#include "dyno/window_code.h"
 
 namespace tarvik {
 
-constexpr std::uint32_t WindowCount = 1u << 22;  // 4^11 codes
 constexpr std::uint32_t LiftFlagMask = 3;
 constexpr std::uint32_t LiftBefore = 1;  // lift offset -1
 constexpr std::uint32_t LiftAfter = 2;   // lift offset +1
 
-// The tables of both players, one byte per window code. A window's entry
+// The freestyle tables of both players, one byte per window code. A window's entry
 // for player 1 (own stone 1, blockers 2 and 3) and its entry for player 2
 // (the same with the digits 1 and 2 exchanged: the entry of player 2 at
 // swap(code) is the entry of player 1 at code) form a pair. Only
@@ -47,33 +47,70 @@ inline std::uint32_t PatternEntry(std::uint32_t code, int player) {
   return static_cast<std::uint32_t>(PatternPair(code) >> (player == 1 ? 0 : 32));
 }
 
-// 1 until BuildPatternTables has filled both tables.
+// The tables of the other rules. Under exact five both players' entries
+// follow the exact-five window rule; under renju Black's do and White's are
+// the freestyle ones. So every code has four entries that matter: freestyle
+// and exact five, each for player 1 and player 2. RuleIndex holds the number
+// of each code's class, the distinct tuple of those four entries (class 0:
+// all four 0), and VariantPairs, per variant, the pair of entries (player 1
+// in bits 0-31, player 2 in bits 32-63, as in PatternPairs) of each class.
+// Under renju which pair a class gives depends on which player is Black.
+constexpr int RuleClassCount = 253;
+constexpr int RuleClassLimit = 256;
+static_assert(RuleClassCount <= RuleClassLimit, "a class number must fit its byte");
+
+enum class PatternVariant : std::uint8_t { Freestyle, ExactFive, RenjuBlackOne, RenjuBlackTwo };
+constexpr int PatternVariantCount = 4;
+
+extern std::uint8_t RuleIndex[WindowCount];
+extern std::uint64_t VariantPairs[PatternVariantCount][RuleClassLimit];
+
+// The variant of the tables a game under `rule` is evaluated with; `black`
+// (the player code of Black, 1 or 2) matters only under renju.
+constexpr PatternVariant VariantOf(GameRule rule, std::uint8_t black) {
+  if (rule == GameRule::Freestyle) return PatternVariant::Freestyle;
+  if (rule == GameRule::ExactFive) return PatternVariant::ExactFive;
+  return black == 2 ? PatternVariant::RenjuBlackTwo : PatternVariant::RenjuBlackOne;
+}
+
+// The entry of a window code for player 1 or 2 in a variant, read through
+// RuleIndex (freestyle included).
+inline std::uint32_t VariantEntry(PatternVariant variant, std::uint32_t code, int player) {
+  const std::uint64_t pair = VariantPairs[static_cast<int>(variant)][RuleIndex[code]];
+  return static_cast<std::uint32_t>(pair >> (player == 1 ? 0 : 32));
+}
+
+// The active tables, which the threat map, the threat filter and the tests'
+// recount read: an index (PatternIndex for freestyle, else RuleIndex) and a
+// copy of its pairs. Freestyle is active until another variant is selected.
+// A reader in a loop that stores bytes loads ActivePatternIndex once before
+// it: a byte store may alias the pointer, and the compiler would reload it.
+extern PatternVariant ActivePatternVariant;
+extern const std::uint8_t* ActivePatternIndex;
+extern std::uint64_t ActivePatternPairs[RuleClassLimit];
+
+inline std::uint64_t ActivePatternPair(std::uint32_t code) {
+  return ActivePatternPairs[ActivePatternIndex[code]];
+}
+
+inline std::uint32_t ActivePatternEntry(std::uint32_t code, int player) {
+  return static_cast<std::uint32_t>(ActivePatternPair(code) >> (player == 1 ? 0 : 32));
+}
+
+// Makes a variant active; SelectPatternTables picks it by rule and Black.
+void SelectPatternVariant(PatternVariant variant);
+void SelectPatternTables(GameRule rule, std::uint8_t black);
+
+// 1 until BuildPatternTables has filled all tables.
 extern std::uint8_t TablesPending;
 
-// Fills PatternIndex and PatternPairs and clears TablesPending. Run once per
-// process, by the first evaluation refresh.
+// Fills the tables of every rule (and the active copy), and clears
+// TablesPending. Run once per process, at the first START.
 void BuildPatternTables();
 
-// Huge pages for the index table where granted, then the build if it is still
-// pending: run once per process, before the first search.
+// Huge pages for the index tables where granted, then the build if it is
+// still pending: run once per process, before the first search.
 void PreparePatternTables();
-
-// The code of the reversed window: offset k moved to offset -k.
-constexpr std::uint32_t MirrorWindow(std::uint32_t code) {
-  std::uint32_t x = code;
-  x = ((x >> 2) & 0x33333333u) | ((x & 0x33333333u) << 2);
-  x = ((x >> 4) & 0x0F0F0F0Fu) | ((x & 0x0F0F0F0Fu) << 4);
-  x = ((x >> 8) & 0x00FF00FFu) | ((x & 0x00FF00FFu) << 8);
-  x = (x >> 16) | (x << 16);
-  return x >> 10;  // 16 digits reversed; the window's 11 are the top ones
-}
-
-// The code of the same window seen by the other player: digits 1 and 2
-// exchanged, 0 and 3 kept.
-constexpr std::uint32_t SwapWindowColours(std::uint32_t code) {
-  const std::uint32_t differ = (code ^ (code >> 1)) & 0x155555u;
-  return code ^ (differ | (differ << 1));
-}
 
 // An entry with lift flags 1 and 2 exchanged (the entry of the mirror).
 constexpr std::uint32_t ExchangeLiftFlags(std::uint32_t entry) {
@@ -84,8 +121,13 @@ constexpr std::uint32_t ExchangeLiftFlags(std::uint32_t entry) {
 // occupied centre).
 std::uint32_t EvaluateWindow(std::uint32_t code);
 
-// The entry PatternTable1 holds for a window: its own value, or, when the
+// Player 1's freestyle entry of a window: its own value, or, when the
 // mirror code is smaller, the mirror's value with lift flags exchanged.
 std::uint32_t WindowEntry(std::uint32_t code);
+
+// Player 1's entry of a window under the five rule of one player: Freestyle
+// (five or more wins) or ExactFive (only exactly five wins). Renju gives
+// Black the exact-five entries and White the freestyle ones.
+std::uint32_t WindowEntry(std::uint32_t code, GameRule fiveRule);
 
 }  // namespace tarvik

@@ -7,6 +7,7 @@
 #include "bcrt/checks.h"
 #include "dyno/pattern_classes.h"
 #include "dyno/pattern_tables.h"
+#include "dyno/window_code.h"
 #include "mozek/position/board.h"
 #include "mozek/types.h"
 
@@ -211,70 +212,25 @@ Pruning Verdict(Entries& entries, std::uint16_t* list, const Survey& survey) {
   return {AllEntries(entries.length)};
 }
 
-// The cells at steps -3 .. +3 (bit j + 3 for step j) that the line check
-// marks for each shape of own stones around an open-two window. The shape
-// is bits 4-17 of the window code with the player's stones reading 01 in
-// their pairs; a stone of the other player or a border leaves an odd bit set
-// and matches no shape.
-struct LineShape {
-  std::uint32_t code;
-  std::uint8_t marks;
-};
-
-constexpr std::uint8_t StepBit(int step) { return static_cast<std::uint8_t>(1u << (step + 3)); }
-
-constexpr LineShape LineShapes[] = {
-    {256, StepBit(-2) | StepBit(-1) | StepBit(2) | StepBit(3)},    // +1
-    {64, StepBit(-1) | StepBit(1) | StepBit(3)},                   // +2
-    {16, StepBit(1) | StepBit(2)},                                 // +3
-    {4096, StepBit(-3) | StepBit(-2) | StepBit(1) | StepBit(2)},   // -1
-    {16384, StepBit(-3) | StepBit(-1) | StepBit(1)},               // -2
-    {65536, StepBit(-2) | StepBit(-1)},                            // -3
-    {16400, StepBit(-3) | StepBit(-1) | StepBit(1) | StepBit(2)},  // -2, +3
-    {65600, StepBit(-2) | StepBit(-1) | StepBit(1) | StepBit(3)},  // -3, +2
-    {65552, StepBit(-2) | StepBit(-1) | StepBit(1) | StepBit(2)},  // -3, +3
-};
-
-constexpr std::uint32_t MiddleCellsMask = 0x3FFF0;  // steps -3 .. +3 of a window code
-
-// Cell code at a window position; positions outside the board storage (one
-// below it on the largest board) read as empty.
-std::uint32_t WindowCell(int index) {
-  if (index < BoardLowIndex || index > BoardHighIndex) return CellEmpty;
-  return Board[index];
-}
-
-// The window code of cell c along step. The indices (at most five steps of
-// at most 23 from a cell below 461) never leave signed 16-bit range; a
-// window wholly inside the board storage is read without the bounds check.
+// The window code of cell c along step, read from Board; cells outside its
+// storage (one below it on the largest board) read as empty. The indices
+// (at most five steps of at most 23 from a cell below 461) never leave
+// signed 16-bit range.
 std::uint32_t WindowCode(std::uint16_t c, int step) {
-  const int first = c - 5 * step;
-  std::uint32_t code = 0;
-  if (first >= BoardLowIndex && c + 5 * step <= BoardHighIndex) {
-    for (int k = 0; k <= 10; ++k) code = code * 4 + Board[first + k * step];
-  } else {
-    for (int k = 0; k <= 10; ++k) code = code * 4 + WindowCell(first + k * step);
-  }
-  return code;
+  return ReadWindowCode(Board, BoardLowIndex, BoardHighIndex, c, step);
 }
 
 // The line check, for a cell c with a four and an open two but no open
 // three: marks the cells that would turn the open two through c into a
 // three, for the player to move by the board (the one who did not place the
-// last stone).
+// last stone), by the active pattern tables.
 void LineCheck(std::uint16_t c, const std::uint32_t* own) {
-  const bool playerOne = Board[MoveList[MoveCount]] == CellOther;
-  const int player = playerOne ? CellOwn : CellOther;
+  const int player = Board[MoveList[MoveCount]] == CellOther ? CellOwn : CellOther;
   for (int d = 0; d < 4; ++d) {
     const std::int16_t step = static_cast<std::int16_t>(DirectionStep[d]);
     const std::uint32_t code = WindowCode(c, step);
-    if (PatternEntry(code, player) != OpenTwo) continue;
-    std::uint32_t shape = code & MiddleCellsMask;
-    if (!playerOne) shape >>= 1;
-    std::uint8_t marks = 0;
-    for (const LineShape& candidate : LineShapes) {
-      if (candidate.code == shape) marks = candidate.marks;
-    }
+    if (ActivePatternEntry(code, player) != OpenTwo) continue;
+    const std::uint8_t marks = LineShapeMarks(code, player);
     for (int j = -3; j <= 3; ++j) {
       if ((marks & StepBit(j)) == 0) continue;
       const std::uint16_t cell = static_cast<std::uint16_t>(c + j * step);

@@ -8,11 +8,10 @@
 #include "bcrt/sse2.h"
 #include "dyno/pattern_classes.h"
 #include "dyno/pattern_tables.h"
+#include "dyno/window_code.h"
 #include "mozek/position/board.h"
 
 namespace tarvik {
-
-GameRule EvaluationRule = GameRule::Freestyle;
 
 std::uint32_t CellScore1[CellArraySize];
 std::uint32_t CellScore2[CellArraySize];
@@ -23,14 +22,13 @@ std::uint8_t ColumnDirty[LineTableSize];
 std::uint8_t AntiDiagonalDirty[DiagonalTableSize];
 std::uint8_t DiagonalDirty[DiagonalTableSize];
 std::uint32_t EvaluatedLineCount;
+GameRule EvaluationRule = GameRule::Freestyle;
 
 namespace {
 
-// The two highest bits of a 22-bit window code drop out as a cell is shifted
-// in at the bottom.
-constexpr std::uint32_t WindowKeepMask = 0xFFFFF;
-// Centre digit of a window code: the cell whose window it is.
-constexpr std::uint32_t WindowCentreMask = 3u << 10;
+// The variant of the pattern tables that the kept pair numbers and the
+// scores were made with.
+PatternVariant MapVariant = PatternVariant::Freestyle;
 
 // At most every inside cell of the largest board changes between two
 // refreshes.
@@ -61,10 +59,6 @@ inline void Widen(ChangedSpan& span, unsigned d) {
   if (d > span.high) span.high = static_cast<std::uint16_t>(d);
 }
 
-inline std::uint32_t ShiftIn(std::uint32_t code, std::uint8_t cell) {
-  return (code & WindowKeepMask) * 4 + cell;
-}
-
 // Applies the lifts a pair asks for to the neighbours of p on the line (added
 // for the new window, withdrawn for the old one). A lift flag 1 lifts p - step,
 // a flag 2 p + step, each in the score array of the entry's player.
@@ -91,11 +85,11 @@ inline void ApplyLifts(std::uint64_t pair, unsigned p, unsigned step, bool added
       static_cast<std::uint32_t>(added >> 32) - static_cast<std::uint32_t>(withdrawn >> 32);
 }
 
-// The pair number of a window; every entry of a window whose centre holds a
-// stone is 0, so such a window reads pair 0 (an entry that is always cached)
-// instead of its own, without a branch.
-inline std::uint8_t PairNumber(std::uint32_t code) {
-  return PatternIndex[(code & WindowCentreMask) != 0 ? 0u : code];
+// The pair number of a window in the active index; every entry of a window
+// whose centre holds a stone is 0, so such a window reads pair 0 (an entry
+// that is always cached) instead of its own, without a branch.
+inline std::uint8_t PairNumber(const std::uint8_t* index, std::uint32_t code) {
+  return index[(code & WindowCentreMask) != 0 ? 0u : code];
 }
 
 // Swaps the contribution of p's window at the last refresh for its window on
@@ -104,12 +98,13 @@ inline std::uint8_t PairNumber(std::uint32_t code) {
 // window whose pair is the same adds x - x; there is no branch on it, since
 // about half of the windows change their pair and such a branch would be
 // mispredicted half of the time. Without lift flags a pair's entries are its
-// values.
-[[gnu::always_inline]] inline void UpdateCell(std::size_t p, unsigned step, std::uint8_t* kept,
+// values. `index` is the active index, loaded once per line.
+[[gnu::always_inline]] inline void UpdateCell(const std::uint8_t* index, std::size_t p,
+                                              unsigned step, std::uint8_t* kept,
                                               std::uint32_t code) {
-  const std::uint8_t now = PairNumber(code), was = kept[p];
+  const std::uint8_t now = PairNumber(index, code), was = kept[p];
   kept[p] = now;
-  const std::uint64_t before = PatternPairs[was], after = PatternPairs[now];
+  const std::uint64_t before = ActivePatternPairs[was], after = ActivePatternPairs[now];
   if (((before | after) & PairLiftMask) != 0) [[unlikely]] {
     SwapLiftingPair(before, after, static_cast<unsigned>(p), step);
     return;
@@ -277,39 +272,28 @@ void EvaluateFlagged(std::uint8_t* flags, unsigned from, unsigned to, Evaluate e
 }
 #endif
 
-// The code before the window of `from` is complete: the ten cells from five
-// steps before `from` to four steps after it, with the cells before the
-// border cell ahead of the line counted as empty. Every line has at least
-// five cells, so four steps after `from` is never past the border cell after
-// the line. At the first cell of the line only the six cells from the border
-// on are read; further on the cells from four steps before the line's first
-// cell on are read (all on Board) and the ones before its border are masked
-// off.
-inline std::uint32_t StartCode(const std::uint8_t* board, unsigned first, unsigned step,
-                               unsigned from) {
-  const int s = static_cast<int>(step);
-  const std::uint8_t* c = board + from;
-  const auto at = [c, s](int k) { return static_cast<std::uint32_t>(c[k * s]); };
-  const std::uint32_t tail = at(0) << 8 | at(1) << 6 | at(2) << 4 | at(3) << 2 | at(4);
-  if (from == first) return at(-1) << 10 | tail;
-  const std::uint32_t head = at(-4) << 16 | at(-3) << 14 | at(-2) << 12 | at(-1) << 10;
-  // Cells of the line before `from`: 1, 2, 3, or 4 and more.
-  const unsigned before =
-      1u + (from >= first + 2 * step) + (from >= first + 3 * step) + (from >= first + 4 * step);
-  const std::uint32_t code = at(-5) << 18 | head | tail;
-  return code & (0xFFFFFu >> (8 - 2 * before));
-}
-
 // The window slides along the line from `from` to `to`: the code holds the
 // last eleven cells shifted in, so after shifting in the cell five steps
 // ahead of p its centre digit is p. The cells ahead run up to the border
 // cell after the line, and past it empty cells are shifted in. The pair
 // numbers kept for the line's direction are `kept`.
+//
+// The slide starts from the window of the cell before `from` (the border
+// cell when `from` is the line's first cell), read from the line alone: the
+// cells before the border cell ahead of the line count as empty, and every
+// line has at least five cells, so the window never reaches past the border
+// cell after the line.
 void SlideLine(unsigned first, unsigned last, unsigned step, std::uint8_t* kept, unsigned from,
                unsigned to) {
   ++EvaluatedLineCount;
   const std::uint8_t* const board = Board;
-  std::uint32_t code = StartCode(board, first, step, from);
+  const std::uint8_t* const index = ActivePatternIndex;
+  // Cells of the line before `from`: 0 to 4, or 5 and more.
+  const int before = (from >= first + step) + (from >= first + 2 * step) +
+                     (from >= first + 3 * step) + (from >= first + 4 * step) +
+                     (from >= first + 5 * step);
+  std::uint32_t code = ReadWindowCodeAfterCut(board, static_cast<int>(from - step),
+                                              static_cast<int>(step), 5 - before);
   // The cell ahead of p is on the board up to the border cell after the line
   // (p = last - 4 steps); past it empty cells are shifted in. The indices are
   // machine words, so that nothing is widened in the cell loops.
@@ -317,12 +301,12 @@ void SlideLine(unsigned first, unsigned last, unsigned step, std::uint8_t* kept,
   const std::size_t update_end = std::min(std::size_t{to} + step, on_board_end);
   std::size_t p = from;
   for (; p < update_end; p += step) {
-    code = ShiftIn(code, board[p + s5]);
-    UpdateCell(p, step, kept, code);
+    code = ShiftIntoWindow(code, board[p + s5]);
+    UpdateCell(index, p, step, kept, code);
   }
   for (; p <= to; p += step) {
-    code = ShiftIn(code, CellEmpty);
-    UpdateCell(p, step, kept, code);
+    code = ShiftIntoWindow(code, CellEmpty);
+    UpdateCell(index, p, step, kept, code);
   }
 }
 
@@ -360,6 +344,37 @@ void EvaluateDirtyLines() {
   });
 }
 
+// Every line a refresh reads is flagged, to be re-evaluated whole: its span
+// reaches from index 0 to 0xFFFF, beyond both ends, and stays so whatever
+// changes are added to it.
+void MarkEveryLine() {
+  constexpr ChangedSpan whole{0, 0xFFFF};
+  const unsigned n = BoardWidth - 2u;
+  for (unsigned k = 1; k <= n; ++k) {
+    RowDirty[k] = ColumnDirty[k] = 1;
+    RowSpan[k] = ColumnSpan[k] = whole;
+  }
+  for (unsigned c = 6; c + 4 <= 2 * n; ++c) {
+    AntiDiagonalDirty[c] = DiagonalDirty[c] = 1;
+    AntiDiagonalSpan[c] = DiagonalSpan[c] = whole;
+  }
+}
+
+// Makes the tables of the evaluation rule active. When their variant is not
+// the one the map was made with, the kept pair numbers mean other entries
+// now: the map starts again from nothing and every line is re-evaluated.
+// Out of line: a freestyle game never calls it, and the refresh's loops keep
+// their registers.
+[[gnu::noinline]] void FollowEvaluationRule() {
+  const std::uint8_t black = MoveCount >= 1 ? Board[MoveList[1]] : CellOwn;
+  const PatternVariant wanted = VariantOf(EvaluationRule, black);
+  if (wanted != ActivePatternVariant) SelectPatternVariant(wanted);
+  if (wanted == MapVariant) return;
+  MapVariant = wanted;
+  ClearCellScores();
+  MarkEveryLine();
+}
+
 // CellScoreSum := CellScore1 + CellScore2 from w + 1 to LastCell, eight
 // entries at a time in two vector adds where there are vector registers.
 void SumScores() {
@@ -388,8 +403,15 @@ void SumScores() {
 // The snapshot differs from the board only in the listed inside cells:
 // nothing else of the board is written between two ResetGames, and ResetGame
 // copies the whole board. So copying those cells makes it a copy of Board.
+// A freestyle game, whose tables are active and whose map was made with
+// them, pays one test for the rule.
 void RefreshEvaluation() {
   if (TablesPending != 0) BuildPatternTables();
+  const unsigned variants = static_cast<unsigned>(EvaluationRule) |
+                            static_cast<unsigned>(MapVariant) |
+                            static_cast<unsigned>(ActivePatternVariant);
+  if (variants != 0) [[unlikely]]
+    FollowEvaluationRule();
   std::uint16_t changed[MaxChangedCells];
   const int count = MarkChangedLines(changed);
   EvaluateDirtyLines();

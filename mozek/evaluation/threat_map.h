@@ -1,11 +1,12 @@
 // The incremental threat map: for every empty cell, what a stone of each
 // player there would make along the four lines through it.
 //
-// After every RefreshEvaluation, for an empty inside cell x:
-//   CellScore1[x] = sum over the four directions of PatternTable1 at x's
+// After every RefreshEvaluation, for an empty inside cell x, with the
+// pattern tables of the evaluation rule active (dyno/pattern_tables.h):
+//   CellScore1[x] = sum over the four directions of player 1's entry of x's
 //                   window (flag bits cleared), plus 81920 for every
 //                   neighbour window along the line that lifts x;
-//   CellScore2[x] = the same with PatternTable2;
+//   CellScore2[x] = the same with player 2's entries;
 //   CellScoreSum[x] = CellScore1[x] + CellScore2[x].
 // Occupied inside cells and border cells from w + 1 to LastCell hold 0.
 // The refresh re-evaluates only the lines through cells that changed since
@@ -43,6 +44,13 @@ extern std::uint8_t DiagonalDirty[DiagonalTableSize];
 // Number of EvaluateLine calls since the process started: the work of the
 // refreshes, for tests and benchmarks.
 extern std::uint32_t EvaluatedLineCount;
+
+// The rule the map evaluates by; the game layer sets it. Under renju the
+// tables depend on which player is Black: the player of the first stone
+// (Board[MoveList[1]]; player 1 on an empty board, where every entry is 0).
+// A refresh that finds the variant of the tables changed re-evaluates the
+// whole map with the new one.
+extern GameRule EvaluationRule;
 
 // Brings the map up to date with Board (building the pattern tables first
 // at the first call of the process). Trusts that a game has been started.

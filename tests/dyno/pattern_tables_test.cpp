@@ -119,15 +119,21 @@ struct WholeTableTotals {
   unsigned __int128 weighted = 0;
 };
 
-WholeTableTotals Totals(int player) {
+// The totals of the entries that `entry` gives for every code.
+template <typename Entry>
+WholeTableTotals TotalsOf(Entry entry) {
   WholeTableTotals t;
   for (std::uint32_t code = 0; code < WindowCount; ++code) {
-    const std::uint32_t entry = PatternEntry(code, player);
-    ++t.counts[entry];
-    t.sum += entry;
-    t.weighted += static_cast<unsigned __int128>(code) * entry;
+    const std::uint32_t value = entry(code);
+    ++t.counts[value];
+    t.sum += value;
+    t.weighted += static_cast<unsigned __int128>(code) * value;
   }
   return t;
+}
+
+WholeTableTotals Totals(int player) {
+  return TotalsOf([player](std::uint32_t code) { return PatternEntry(code, player); });
 }
 
 const std::map<std::uint32_t, std::uint64_t> ExpectedCounts = {
@@ -306,6 +312,267 @@ TEST(PatternTables, RebuildGivesTheSameTablesAndClearsPending) {
   EXPECT_EQ(TablesPending, 0);
   EXPECT_TRUE(std::equal(index.begin(), index.end(), PatternIndex));
   EXPECT_TRUE(std::equal(pairs.begin(), pairs.end(), PatternPairs));
+}
+
+// --- Exact five and renju ------------------------------------------------------
+
+std::uint32_t Exact1(std::uint32_t code) {
+  return VariantEntry(PatternVariant::ExactFive, code, 1);
+}
+std::uint32_t Exact2(std::uint32_t code) {
+  return VariantEntry(PatternVariant::ExactFive, code, 2);
+}
+
+class ExactFiveWindows : public PatternWindows {};
+
+TEST_P(ExactFiveWindows, BothPlayersHoldTheEntry) {
+  const WindowCase& c = GetParam();
+  ASSERT_EQ(std::string(c.window).size(), 11u);
+  EXPECT_EQ(Exact1(CodeOf(c.window)), c.entry) << c.window;
+  EXPECT_EQ(Exact2(CodeOf(SwapColours(c.window))), c.entry) << SwapColours(c.window);
+  EXPECT_EQ(WindowEntry(CodeOf(c.window), GameRule::ExactFive), c.entry) << c.window;
+}
+
+// Named windows under exact five. Where the centre stone threatens the same
+// with or without overlines counting, the entry is the freestyle one (lifts
+// and combinations kept); otherwise it is the plain class of what it
+// threatens under exact five.
+const WindowCase ExactFiveCases[] = {
+    {"Five", ".XXXX+.....", 543012},
+    {"FiveClosedByAStone", "....O+XXXX.", 543012},
+    {"FiveClosedByTheBorder", "#XXXX+.....", 543012},
+    {"SixIsNoFive", ".....+XXXXX", 0},
+    {"SixFromTheFarEnd", "XXXXX+.....", 0},
+    {"SixAcrossTheCentreIsNoFive", ".XXXX+X....", 0},
+    {"TwoFivesAreASix", "..XXX+XX...", 0},
+    {"FiveWithAnEdgeFourKeepsItsEntry", "...XX+XX.X.", 627272},
+    {"OpenFourWhoseFarEndMakesSixIsAFour", "X.XXX+.....", 2340},
+    {"StraightFourNextToAnOwnStoneIsAFour", ".....+XXX.X", 2340},
+    {"OpenFourOverAGapIsAFour", "..XXX+.X...", 2340},
+    {"SplitOpenFourIsAFour", "...XX+X.X..", 2340},
+    {"LiftingOpenFourLosesItsLift", "...X.+XXX.O", 2340},
+    {"OpenFourKeepsItsLift", "O.XXX+.....", 149798},
+    {"FourUnchanged", "..X.X+X....", 2340},
+    {"FourThatOnlyMakesSixIsAClosedThree", ".....+XX.XX", 36},
+    {"FourAndThreeOfTheTieAreAClosedThree", "..XX.+XX..O", 36},
+    {"MirrorOfTheTie", "O..XX+.XX..", 36},
+    {"TwoEdgeFoursBecomeNothing", ".XX.X+X.XX.", 0},
+    {"WideOpenThreeLosesItsWidth", "X..XX+.....", 292},
+    {"OpenThreeWithOneSixEndIsClosed", "X.XX.+.....", 36},
+    {"TwoClosedThreesLeaveAnOpenThree", ".X..X+.X.X.", 292},
+    {"WideOpenThreeWithNoExactFiveIsNothing", ".X.X.+X.X.X", 0},
+    {"TwoThatCanOnlyCloseIsNothing", ".....+..X.X", 0},
+    {"OpenTwoUnchanged", "X....+X....", 4},
+    {"FiveFloorAroundTwoPairsUnchanged", "XX.XX+XX.X.", 543012},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ExactFiveWindows, testing::ValuesIn(ExactFiveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// No two fives (1086024) and no two edge fours (168520): both need a run
+// of six or more. Fewer fives than freestyle: see the next test.
+const std::map<std::uint32_t, std::uint64_t> ExpectedExactCounts = {
+    {0, 4073771},   {4, 5882},     {36, 52572},   {72, 108},       {292, 6594},  {328, 594},
+    {2340, 35958},  {2376, 568},   {4680, 377},   {84260, 3840},   {84296, 104}, {86600, 112},
+    {149796, 1536}, {149797, 384}, {149798, 384}, {543012, 11407}, {627272, 113}};
+
+TEST(ExactFiveTables, ValueCountsAndSumsOfBothPlayers) {
+  EnsureTables();
+  const WholeTableTotals t1 = TotalsOf(Exact1), t2 = TotalsOf(Exact2);
+  EXPECT_EQ(t1.counts, ExpectedExactCounts);
+  EXPECT_EQ(t2.counts, ExpectedExactCounts);
+  EXPECT_TRUE(t1.sum == 7043474964ull) << static_cast<std::uint64_t>(t1.sum);
+  EXPECT_TRUE(t2.sum == 7043474964ull) << static_cast<std::uint64_t>(t2.sum);
+  EXPECT_TRUE(t1.weighted == 14417865696003576ull) << static_cast<std::uint64_t>(t1.weighted);
+  EXPECT_TRUE(t2.weighted == 14421054099779880ull) << static_cast<std::uint64_t>(t2.weighted);
+}
+
+// Own stones in a row through the empty centre once it is filled: the
+// centre and the own stones next to it on both sides.
+int RunThroughCentre(std::uint32_t code, int own) {
+  const std::array<int, 11> d = Digits(code);
+  int run = 1;
+  for (int i = 4; i >= 0 && d[i] == own; --i) ++run;
+  for (int i = 6; i <= 10 && d[i] == own; ++i) ++run;
+  return run;
+}
+
+// An entry holds a five exactly where the centre stone makes one: a run of
+// five or more under freestyle, of exactly five under exact five. Counted
+// by the run lengths a and b on the two sides, with a + b = 4 for exact
+// five: each side of length k < 5 has 3 * 4^(4 - k) codes (a non-own cell
+// ends the run, four digits free beyond), so there are 768 * 3 * 2 +
+// 192 * 12 * 2 + 48 * 48 = 11520 codes; the freestyle ones, a + b >= 4, are
+// 4^10 minus the codes with a + b <= 3, 16384.
+TEST(ExactFiveTables, FivesAreTheRunsOfExactlyFive) {
+  EnsureTables();
+  std::uint64_t exactFives = 0, freestyleFives = 0, mismatches = 0;
+  ForEachEmptyCentre([&](std::uint32_t code) {
+    for (int player : {1, 2}) {
+      const int run = RunThroughCentre(code, player);
+      const bool exact = VariantEntry(PatternVariant::ExactFive, code, player) >= Five;
+      const bool freestyle = PatternEntry(code, player) >= Five;
+      mismatches += exact != (run == 5);
+      mismatches += freestyle != (run >= 5);
+      if (player == 1) {
+        exactFives += exact;
+        freestyleFives += freestyle;
+      }
+    }
+  });
+  EXPECT_EQ(mismatches, 0u);
+  EXPECT_EQ(exactFives, 11520u);
+  EXPECT_EQ(freestyleFives, 16384u);
+}
+
+// The properties the readers rely on hold for the exact-five entries as
+// for the freestyle ones: 0 for an occupied centre, nothing beyond the
+// blockers matters, the mirror exchanges the lift flags, player 2's entry of
+// the swapped code is player 1's. And the build gives the rule's own entry.
+TEST(ExactFiveTables, KeepTheTableProperties) {
+  EnsureTables();
+  std::uint64_t occupied = 0, beyond = 0, mirrored = 0, swapped = 0, rule = 0, flagged = 0;
+  for (std::uint32_t code = 0; code < WindowCount; ++code) {
+    if ((code & WindowCentreMask) != 0) {
+      occupied += Exact1(code) != 0 || Exact2(code) != 0;
+      continue;
+    }
+    beyond += Exact1(code) != Exact1(Canonical(code, 1));
+    beyond += Exact2(code) != Exact2(Canonical(code, 2));
+    mirrored += Exact1(Reversed(code)) != WithLiftFlagsExchanged(Exact1(code));
+    swapped += Exact2(SwapWindowColours(code)) != Exact1(code);
+    rule += WindowEntry(code, GameRule::ExactFive) != Exact1(code);
+    flagged += (Exact1(code) & LiftFlagMask) != 0;
+  }
+  EXPECT_EQ(occupied, 0u);
+  EXPECT_EQ(beyond, 0u);
+  EXPECT_EQ(mirrored, 0u);
+  EXPECT_EQ(swapped, 0u);
+  EXPECT_EQ(rule, 0u);
+  EXPECT_EQ(flagged, 768u);
+}
+
+// Where no run through the centre can reach six (at most five free cells
+// between the blockers), the rules agree. Where they differ, the entry is a
+// single class without a lift, never a sum of two.
+TEST(ExactFiveTables, DifferFromFreestyleOnlyByPlainClasses) {
+  EnsureTables();
+  const std::uint32_t plain[] = {0, OpenTwo, ClosedThree, OpenThree, Four, OpenFour, Five};
+  std::uint64_t differing = 0, shortDiffers = 0, notPlain = 0;
+  ForEachEmptyCentre([&](std::uint32_t code) {
+    const std::uint32_t exact = Exact1(code);
+    if (exact == Entry1(code)) return;
+    ++differing;
+    const std::array<int, 11> d = Digits(code);
+    int l = 4, r = 6;
+    while (l >= 0 && (d[l] == 0 || d[l] == 1)) --l;
+    while (r <= 10 && (d[r] == 0 || d[r] == 1)) ++r;
+    shortDiffers += r - l - 1 <= 5;
+    notPlain += std::find(std::begin(plain), std::end(plain), exact) == std::end(plain);
+  });
+  EXPECT_GT(differing, 10000u);
+  EXPECT_EQ(shortDiffers, 0u);
+  EXPECT_EQ(notPlain, 0u);
+}
+
+// Every variant read through RuleIndex: freestyle is PatternIndex's table,
+// exact five is exact for both, renju is exact for Black and freestyle for
+// White.
+TEST(RuleTables, VariantsPairTheRulesOfBothPlayers) {
+  EnsureTables();
+  std::uint64_t mismatches = 0;
+  for (std::uint32_t code = 0; code < WindowCount; ++code) {
+    const std::uint32_t free1 = Entry1(code), free2 = Entry2(code);
+    const std::uint32_t exact1 = Exact1(code), exact2 = Exact2(code);
+    mismatches += VariantEntry(PatternVariant::Freestyle, code, 1) != free1;
+    mismatches += VariantEntry(PatternVariant::Freestyle, code, 2) != free2;
+    mismatches += VariantEntry(PatternVariant::RenjuBlackOne, code, 1) != exact1;
+    mismatches += VariantEntry(PatternVariant::RenjuBlackOne, code, 2) != free2;
+    mismatches += VariantEntry(PatternVariant::RenjuBlackTwo, code, 1) != free1;
+    mismatches += VariantEntry(PatternVariant::RenjuBlackTwo, code, 2) != exact2;
+  }
+  EXPECT_EQ(mismatches, 0u);
+  // A six: Black's is no five under renju, White's is.
+  const std::uint32_t six = CodeOf(".XXXX+X...."), sixOther = CodeOf(".OOOO+O....");
+  EXPECT_EQ(VariantEntry(PatternVariant::RenjuBlackOne, six, 1), 0u);
+  EXPECT_EQ(VariantEntry(PatternVariant::RenjuBlackOne, sixOther, 2), 1086024u);
+  EXPECT_EQ(VariantEntry(PatternVariant::RenjuBlackTwo, six, 1), 1086024u);
+  EXPECT_EQ(VariantEntry(PatternVariant::RenjuBlackTwo, sixOther, 2), 0u);
+}
+
+TEST(RuleTables, VariantOfRuleAndBlack) {
+  EXPECT_EQ(VariantOf(GameRule::Freestyle, 2), PatternVariant::Freestyle);
+  EXPECT_EQ(VariantOf(GameRule::ExactFive, 2), PatternVariant::ExactFive);
+  EXPECT_EQ(VariantOf(GameRule::Renju, 1), PatternVariant::RenjuBlackOne);
+  EXPECT_EQ(VariantOf(GameRule::Renju, 2), PatternVariant::RenjuBlackTwo);
+}
+
+// Every code names a class of the list, every class is used, no two are
+// alike, and class 0 (the class of the empty window) is all zero.
+TEST(RuleTables, ClassListHoldsEachDistinctTupleOnce) {
+  EnsureTables();
+  std::vector<std::uint64_t> uses(RuleClassLimit, 0);
+  for (std::uint32_t code = 0; code < WindowCount; ++code) ++uses[RuleIndex[code]];
+  EXPECT_EQ(std::count(uses.begin(), uses.begin() + RuleClassCount, 0u), 0);
+  EXPECT_EQ(std::count(uses.begin() + RuleClassCount, uses.end(), 0u),
+            RuleClassLimit - RuleClassCount);
+  EXPECT_EQ(RuleIndex[0], 0);
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> tuples;
+  for (int c = 0; c < RuleClassCount; ++c) {
+    tuples.emplace_back(VariantPairs[static_cast<int>(PatternVariant::Freestyle)][c],
+                        VariantPairs[static_cast<int>(PatternVariant::ExactFive)][c]);
+  }
+  EXPECT_EQ(tuples[0], std::make_pair(std::uint64_t{0}, std::uint64_t{0}));
+  std::sort(tuples.begin(), tuples.end());
+  EXPECT_EQ(std::adjacent_find(tuples.begin(), tuples.end()), tuples.end());
+}
+
+// The active tables are those of the selected variant, freestyle through
+// PatternIndex; a rebuild keeps the selection.
+TEST(RuleTables, SelectionMakesAVariantActive) {
+  EnsureTables();
+  SelectPatternVariant(PatternVariant::Freestyle);
+  EXPECT_EQ(ActivePatternIndex, PatternIndex);
+  struct Selection {
+    GameRule rule;
+    std::uint8_t black;
+    PatternVariant variant;
+  };
+  const Selection selections[] = {
+      {GameRule::ExactFive, 1, PatternVariant::ExactFive},
+      {GameRule::Renju, 1, PatternVariant::RenjuBlackOne},
+      {GameRule::Renju, 2, PatternVariant::RenjuBlackTwo},
+      {GameRule::Freestyle, 2, PatternVariant::Freestyle},
+  };
+  for (const Selection& s : selections) {
+    SelectPatternTables(s.rule, s.black);
+    EXPECT_EQ(ActivePatternVariant, s.variant);
+    std::uint64_t mismatches = 0;
+    for (std::uint32_t code = 0; code < WindowCount; code += 7) {
+      for (int player : {1, 2})
+        mismatches += ActivePatternEntry(code, player) != VariantEntry(s.variant, code, player);
+    }
+    EXPECT_EQ(mismatches, 0u) << static_cast<int>(s.variant);
+  }
+  EXPECT_EQ(ActivePatternIndex, PatternIndex);
+  SelectPatternTables(GameRule::ExactFive, 1);
+  TablesPending = 1;
+  BuildPatternTables();
+  EXPECT_EQ(ActivePatternVariant, PatternVariant::ExactFive);
+  EXPECT_EQ(ActivePatternEntry(CodeOf(".XXXX+X...."), 1), 0u);
+  SelectPatternVariant(PatternVariant::Freestyle);
+  EXPECT_EQ(ActivePatternEntry(CodeOf(".XXXX+X...."), 1), 1086024u);
+}
+
+TEST(RuleTables, RebuildGivesTheSameRuleTables) {
+  EnsureTables();
+  const std::vector<std::uint8_t> index(RuleIndex, RuleIndex + WindowCount);
+  std::vector<std::uint64_t> pairs(&VariantPairs[0][0],
+                                   &VariantPairs[0][0] + sizeof VariantPairs / 8);
+  TablesPending = 1;
+  BuildPatternTables();
+  EXPECT_TRUE(std::equal(index.begin(), index.end(), RuleIndex));
+  EXPECT_TRUE(std::equal(pairs.begin(), pairs.end(), &VariantPairs[0][0]));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "dyno/pattern_classes.h"
 #include "dyno/pattern_tables.h"
+#include "dyno/window_code.h"
 #include "mozek/evaluation/threat_map.h"
 #include "mozek/position/board.h"
 #include "support/cells.h"
@@ -14,25 +15,24 @@ bool Inside(int column, int row) {
   return column >= 1 && column <= n && row >= 1 && row <= n;
 }
 
-std::uint32_t Entry(int player, int column, int row, int direction) {
-  return PatternEntry(RecountWindowCode(column, row, direction), player);
-}
-
 // Value of one player at an empty cell: its four entries without flags,
 // plus a lift for every neighbour window that points at the cell.
-std::uint32_t CellValue(int player, int column, int row, int* lifts) {
+std::uint32_t CellValue(PatternVariant variant, int player, int column, int row, int* lifts) {
+  const auto entry = [variant, player](int c, int r, int d) {
+    return VariantEntry(variant, RecountWindowCode(c, r, d), player);
+  };
   std::uint32_t value = 0;
   for (int d = 0; d < 4; ++d) {
-    value += Entry(player, column, row, d) & ~LiftFlagMask;
+    value += entry(column, row, d) & ~LiftFlagMask;
     const int dc = DirectionColumnStep[d];
     const int dr = DirectionRowStep[d];
     if (Inside(column - dc, row - dr) &&
-        (Entry(player, column - dc, row - dr, d) & LiftFlagMask) == LiftAfter) {
+        (entry(column - dc, row - dr, d) & LiftFlagMask) == LiftAfter) {
       value += LiftBonus;
       ++*lifts;
     }
     if (Inside(column + dc, row + dr) &&
-        (Entry(player, column + dc, row + dr, d) & LiftFlagMask) == LiftBefore) {
+        (entry(column + dc, row + dr, d) & LiftFlagMask) == LiftBefore) {
       value += LiftBonus;
       ++*lifts;
     }
@@ -45,22 +45,17 @@ std::uint32_t CellValue(int player, int column, int row, int* lifts) {
 std::uint32_t RecountWindowCode(int column, int row, int direction) {
   const int dc = DirectionColumnStep[direction];
   const int dr = DirectionRowStep[direction];
-  std::uint32_t code = 0;
-  for (int k = -5; k <= 5; ++k) {
-    const int c = column + k * dc;
-    const int r = row + k * dr;
-    std::uint32_t cell = CellEmpty;
-    if (Inside(c, r)) {
-      cell = Board[CellAt(c, r)];
-    } else if (k < 0 ? Inside(c + dc, r + dr) : Inside(c - dc, r - dr)) {
-      cell = CellBorder;  // the first cell off the board along the line
-    }
-    code = code * 4 + cell;
-  }
-  return code;
+  // The cells where the line leaves the board, before and after the cell.
+  int c = column, r = row;
+  while (Inside(c - dc, r - dr)) c -= dc, r -= dr;
+  const int before = CellAt(c - dc, r - dr);
+  for (c = column, r = row; Inside(c + dc, r + dr);) c += dc, r += dr;
+  const int after = CellAt(c + dc, r + dr);
+  const int step = CellAt(column + dc, row + dr) - CellAt(column, row);
+  return ReadWindowCode(Board, before, after, CellAt(column, row), step);
 }
 
-void RecountThreatMap(ThreatMapRecount& recount) {
+void RecountThreatMap(ThreatMapRecount& recount, PatternVariant variant) {
   recount.lifts = 0;
   for (int i = 0; i < CellArraySize; ++i) {
     recount.score1[i] = 0;
@@ -70,15 +65,19 @@ void RecountThreatMap(ThreatMapRecount& recount) {
     for (int column = 1; column <= BoardSize(); ++column) {
       const int cell = CellAt(column, row);
       if (Board[cell] != CellEmpty) continue;
-      recount.score1[cell] = CellValue(CellOwn, column, row, &recount.lifts);
-      recount.score2[cell] = CellValue(CellOther, column, row, &recount.lifts);
+      recount.score1[cell] = CellValue(variant, CellOwn, column, row, &recount.lifts);
+      recount.score2[cell] = CellValue(variant, CellOther, column, row, &recount.lifts);
     }
   }
 }
 
 ::testing::AssertionResult ThreatMapMatchesBoard(int* lifts) {
+  return ThreatMapMatchesBoard(ActivePatternVariant, lifts);
+}
+
+::testing::AssertionResult ThreatMapMatchesBoard(PatternVariant variant, int* lifts) {
   static ThreatMapRecount recount;
-  RecountThreatMap(recount);
+  RecountThreatMap(recount, variant);
   if (lifts != nullptr) *lifts = recount.lifts;
   const int w = BoardWidth;
   for (int i = w + 1; i <= LastCell; ++i) {

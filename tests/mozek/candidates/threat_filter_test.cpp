@@ -544,5 +544,41 @@ TEST_F(ThreatFilterLineCheck, MarkOnAListedCellCounts) {
   EXPECT_TRUE(Marked(c + 3));
 }
 
+// The check reads the active tables: a two whose far stone makes the line
+// a six when it grows, . + . . X . X, is an open two under freestyle (the
+// cells +1 and +2 are marked) but nothing under exact five, and under
+// renju only for White.
+TEST_F(ThreatFilterLineCheck, ReadsTheActiveTables) {
+  struct Case {
+    PatternVariant variant;
+    std::uint8_t player;
+    bool marks;
+  };
+  const Case cases[] = {
+      {PatternVariant::Freestyle, 1, true},      {PatternVariant::ExactFive, 1, false},
+      {PatternVariant::ExactFive, 2, false},     {PatternVariant::RenjuBlackOne, 1, false},
+      {PatternVariant::RenjuBlackOne, 2, true},  {PatternVariant::RenjuBlackTwo, 1, true},
+      {PatternVariant::RenjuBlackTwo, 2, false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "variant " << static_cast<int>(test.variant) << " player " << int{test.player});
+    ASSERT_TRUE(StartGame(17));
+    const int c = CellAt(5, 8);
+    PlaceAlong(c, 1, {3, 5}, test.player);
+    PlaceStone(1, 1, Opponent(test.player));  // the opponent moved last
+    Values own{};
+    Values other{};
+    own[c] = Four + OpenTwo;
+    for (int j : {-3, -2, -1, 1, 2}) own[c + j] = 8;
+    SelectPatternVariant(test.variant);
+    FillScoreSum();
+    Filter({c}, own, other);
+    SelectPatternVariant(PatternVariant::Freestyle);
+    const std::vector<int> expected = test.marks ? std::vector<int>{1, 2} : std::vector<int>{};
+    EXPECT_EQ(MarkedSteps(c, 1), expected);
+  }
+}
+
 }  // namespace
 }  // namespace tarvik

@@ -314,5 +314,190 @@ TEST_F(ThreatMapWorked, ShortDiagonalFlagIsNeverRead) {
   EXPECT_EQ(RefreshCountingLines(), 0u);
 }
 
+// --- Rules ---------------------------------------------------------------------
+// The map follows the tables of EvaluationRule; under renju they depend on
+// the player of the first stone (Black). Every test leaves the freestyle
+// rule behind, with the map made by its tables again.
+class ThreatMapRules : public ThreatMapWorked {
+ protected:
+  void TearDown() override {
+    EvaluationRule = GameRule::Freestyle;
+    if (BoardWidth != 0) RefreshEvaluation();
+    ASSERT_EQ(ActivePatternVariant, PatternVariant::Freestyle);
+  }
+
+  // The variant the rule asks for on the board, by the definition: Black is
+  // the player of the first stone, player 1 on an empty board.
+  static PatternVariant Expected(GameRule rule) {
+    return VariantOf(rule, MoveCount >= 1 ? Board[MoveList[1]] : CellOwn);
+  }
+
+  // The lines of five cells or more on a board of size n.
+  static std::uint32_t AllLines() {
+    const auto n = static_cast<std::uint32_t>(BoardSize());
+    return 2 * n + 2 * (2 * n - 9);
+  }
+};
+
+TEST_F(ThreatMapRules, FreestyleIsTheDefault) {
+  EXPECT_EQ(EvaluationRule, GameRule::Freestyle);
+  ASSERT_TRUE(StartGame(17));
+  EXPECT_EQ(RefreshCountingLines(), 0u);
+  EXPECT_EQ(ActivePatternVariant, PatternVariant::Freestyle);
+}
+
+struct RuleGame {
+  GameRule rule;
+  std::uint8_t first;  // the player of the first stone
+  int size;
+  unsigned seed;
+  int rounds;
+};
+
+constexpr RuleGame RuleGames[] = {
+    {GameRule::ExactFive, 1, 15, 61, 300}, {GameRule::ExactFive, 2, 20, 67, 250},
+    {GameRule::Renju, 1, 15, 71, 300},     {GameRule::Renju, 2, 15, 73, 300},
+    {GameRule::Renju, 2, 20, 79, 250},     {GameRule::Renju, 1, 8, 83, 200},
+};
+
+// Random games as above under each rule, both players first under renju:
+// after every refresh the map is the recount with the tables of the rule
+// (and Black), and it differs from the freestyle recount often enough to
+// show that the rule was read.
+TEST_F(ThreatMapRules, ContractHoldsUnderEachRule) {
+  for (const RuleGame& game : RuleGames) {
+    SCOPED_TRACE(::testing::Message() << "rule " << static_cast<int>(game.rule) << ", first "
+                                      << int{game.first} << ", size " << game.size);
+    ASSERT_TRUE(StartGame(static_cast<std::uint16_t>(game.size + 2)));
+    EvaluationRule = game.rule;
+    const int middle = (game.size + 1) / 2;
+    PlaceStone(static_cast<std::uint16_t>(middle), static_cast<std::uint16_t>(middle), game.first);
+    std::mt19937 rng(game.seed);
+    int lifts_seen = 0, differs = 0, black_changes = 0;
+    PatternVariant previous = Expected(game.rule);
+    for (int round = 0; round <= game.rounds; ++round) {
+      SCOPED_TRACE(::testing::Message() << "round " << round << ", stones " << MoveCount);
+      if (round % 100 == 99) {
+        // Every stone taken back and a new first stone of either player
+        // before one refresh: Black may change with a full board of scores.
+        while (MoveCount > 0) TakeBack();
+        PlaceRandomStone(rng);
+      } else if (round > 0) {
+        if (rng() % 2 == 0) {
+          RandomChange(rng);
+        } else {
+          for (int k = 2 + static_cast<int>(rng() % 4); k > 0; --k) RandomChange(rng);
+        }
+      }
+      RefreshEvaluation();
+      const PatternVariant expected = Expected(game.rule);
+      black_changes += expected != previous;
+      previous = expected;
+      ASSERT_EQ(ActivePatternVariant, expected);
+      int lifts = 0;
+      ASSERT_TRUE(ThreatMapMatchesBoard(expected, &lifts));
+      ASSERT_TRUE(SnapshotEqualsBoard());
+      ASSERT_TRUE(EvaluatedFlagsClear());
+      lifts_seen += lifts;
+      differs += !ThreatMapMatchesBoard(PatternVariant::Freestyle);
+    }
+    EXPECT_GT(lifts_seen, 0);
+    EXPECT_GT(differs, 0);
+    if (game.rule == GameRule::ExactFive) {
+      EXPECT_EQ(black_changes, 0);
+    } else {
+      EXPECT_GT(black_changes, 0);
+    }
+  }
+}
+
+// Player 1's row X X X X . X: the gap makes six. Freestyle and a White
+// player 1 count it a five; exact five and a Black player 1 do not.
+TEST_F(ThreatMapRules, SixCountsByTheRuleOfItsPlayer) {
+  struct Case {
+    GameRule rule;
+    std::uint8_t first;
+    bool five;
+  };
+  const Case cases[] = {
+      {GameRule::Freestyle, 1, true},  {GameRule::ExactFive, 1, false},
+      {GameRule::ExactFive, 2, false}, {GameRule::Renju, 1, false},
+      {GameRule::Renju, 2, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "rule " << static_cast<int>(c.rule) << ", first " << int{c.first});
+    ASSERT_TRUE(StartGame(17));
+    EvaluationRule = c.rule;
+    PlaceStone(15, 15, c.first);
+    PlaceStone(15, 1, Opponent(c.first));
+    Place({{3, 8}, {4, 8}, {5, 8}, {6, 8}, {8, 8}}, CellOwn);
+    RefreshEvaluation();
+    EXPECT_EQ(CellScore1[CellAt(7, 8)] >= Five, c.five);
+    EXPECT_EQ(CellScore1[CellAt(2, 8)] >= Five, true);  // 2 .. 6 is exactly five
+    EXPECT_TRUE(ThreatMapMatchesBoard(Expected(c.rule)));
+  }
+}
+
+// A change of variant in the middle of a game: the map is made again from
+// nothing with the new tables, in one refresh that evaluates every line,
+// after which refreshes are incremental again.
+TEST_F(ThreatMapRules, ChangeOfVariantMidGameReevaluatesTheWholeMap) {
+  ASSERT_TRUE(StartGame(17));
+  EvaluationRule = GameRule::Renju;
+  const std::pair<int, int> stones[] = {{8, 8}, {9, 8}, {10, 8}, {8, 9}, {11, 8}, {9, 10}, {7, 7}};
+  std::uint8_t player = CellOther;  // Black is player 2
+  for (auto [column, row] : stones) {
+    PlaceStone(static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(row), player);
+    player = Opponent(player);
+  }
+  RefreshEvaluation();
+  ASSERT_EQ(ActivePatternVariant, PatternVariant::RenjuBlackTwo);
+  ASSERT_TRUE(ThreatMapMatchesBoard(PatternVariant::RenjuBlackTwo));
+
+  // The same cells played again with player 1 first: Black is player 1.
+  for (std::size_t k = 0; k < std::size(stones); ++k) TakeBack();
+  player = CellOwn;
+  for (auto [column, row] : stones) {
+    PlaceStone(static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(row), player);
+    player = Opponent(player);
+  }
+  EXPECT_EQ(RefreshCountingLines(), AllLines());
+  EXPECT_EQ(ActivePatternVariant, PatternVariant::RenjuBlackOne);
+  EXPECT_TRUE(ThreatMapMatchesBoard(PatternVariant::RenjuBlackOne));
+  EXPECT_EQ(RefreshCountingLines(), 0u);
+
+  // Then the rule changes, each time together with a stone on row 7 eight
+  // cells from the one there: the whole row is evaluated again all the same.
+  Place({{12, 8}}, CellOther);
+  RefreshEvaluation();
+  for (GameRule rule : {GameRule::ExactFive, GameRule::Freestyle, GameRule::Renju}) {
+    SCOPED_TRACE(static_cast<int>(rule));
+    EvaluationRule = rule;
+    Place({{15, 7}}, CellOwn);
+    EXPECT_EQ(RefreshCountingLines(), AllLines());
+    EXPECT_EQ(ActivePatternVariant, Expected(rule));
+    EXPECT_TRUE(ThreatMapMatchesBoard(Expected(rule)));
+    TakeBack();
+    EXPECT_LT(RefreshCountingLines(), AllLines());
+    EXPECT_TRUE(ThreatMapMatchesBoard(Expected(rule)));
+  }
+
+  // Tables selected behind the map's back are put right by the next
+  // refresh, also when they are the rule's own but not the map's.
+  EvaluationRule = GameRule::Freestyle;
+  RefreshEvaluation();
+  SelectPatternVariant(PatternVariant::ExactFive);
+  RefreshEvaluation();
+  EXPECT_EQ(ActivePatternVariant, PatternVariant::Freestyle);
+  EXPECT_TRUE(ThreatMapMatchesBoard(PatternVariant::Freestyle));
+  EvaluationRule = GameRule::ExactFive;
+  RefreshEvaluation();
+  EvaluationRule = GameRule::Freestyle;
+  SelectPatternVariant(PatternVariant::Freestyle);
+  EXPECT_EQ(RefreshCountingLines(), AllLines());
+  EXPECT_TRUE(ThreatMapMatchesBoard(PatternVariant::Freestyle));
+}
+
 }  // namespace
 }  // namespace tarvik
