@@ -136,6 +136,36 @@ const std::vector<BenchPosition>& Positions() {
   return positions;
 }
 
+// Positions where the other rules play differently, searched after the
+// common ones under exact five and renju only, so that freestyle's
+// signature stays what it was.
+const std::vector<BenchPosition>& RulePositions() {
+  static const std::vector<BenchPosition> positions = {
+      // Six in a row is no win under exact five; under renju the gap is
+      // White's (the engine's) to take.
+      {"overline gap 15x15",
+       15,
+       {{2, 7, O},
+        {3, 7, E},
+        {10, 10, O},
+        {4, 7, E},
+        {11, 10, O},
+        {5, 7, E},
+        {10, 11, O},
+        {6, 7, E},
+        {3, 12, O},
+        {8, 7, E}}},
+      // A renju game with a double-three point for Black (the engine) at 11,7.
+      {"renju middle game 15x15", 15, {{5, 5, E},  {5, 7, O},  {7, 8, E},  {6, 7, O},  {4, 7, E},
+                                       {4, 6, O},  {6, 8, E},  {4, 8, O},  {7, 5, E},  {7, 6, O},
+                                       {8, 5, E},  {6, 5, O},  {8, 7, E},  {3, 9, O},  {6, 6, E},
+                                       {9, 6, O},  {8, 6, E},  {8, 8, O},  {8, 4, E},  {8, 3, O},
+                                       {9, 5, E},  {7, 7, O},  {11, 5, E}, {10, 5, O}, {10, 4, E},
+                                       {2, 10, O}, {1, 11, E}, {9, 3, O},  {11, 4, E}, {9, 4, O}}},
+  };
+  return positions;
+}
+
 std::uint64_t FixedClock() { return 0; }
 
 using Clock = std::chrono::steady_clock;
@@ -219,7 +249,11 @@ BenchSummary RunBench(GameRule rule) {
   BenchSummary summary;
   summary.rule = rule;
   summary.moveHash = 14695981039346656037ull;
-  for (const BenchPosition& position : Positions()) {
+  std::vector<BenchPosition> positions = Positions();
+  if (rule != GameRule::Freestyle) {
+    positions.insert(positions.end(), RulePositions().begin(), RulePositions().end());
+  }
+  for (const BenchPosition& position : positions) {
     SetGameRule(rule);
     const double startMs = SetUpPosition(position);
     if (summary.positions.empty()) summary.startMs = startMs;

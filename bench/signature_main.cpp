@@ -26,6 +26,10 @@ int PrintOneRule(const char* name) {
   for (const tarvik::GameRule rule : tarvik::BenchRules) {
     if (std::strcmp(name, tarvik::BenchRuleName(rule)) != 0) continue;
     const tarvik::BenchSummary summary = tarvik::RunBench(rule);
+    for (const tarvik::BenchResult& result : summary.positions) {
+      std::printf("%-28s move %-14s nodes %u\n", result.name.c_str(), result.move.c_str(),
+                  result.nodes);
+    }
     std::printf("time ms %.1f\n", summary.searchMs);
     std::printf("nodes/second %llu\n", static_cast<unsigned long long>(summary.NodesPerSecond()));
     std::printf("%s\n", summary.SignatureLine().c_str());

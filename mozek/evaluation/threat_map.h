@@ -23,8 +23,6 @@
 
 namespace tarvik {
 
-extern GameRule EvaluationRule;
-
 extern std::uint32_t CellScore1[CellArraySize];
 extern std::uint32_t CellScore2[CellArraySize];
 extern std::uint32_t CellScoreSum[CellArraySize];

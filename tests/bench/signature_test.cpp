@@ -23,14 +23,14 @@ TEST(BenchSignature, MatchesTheCommittedValue) {
   EXPECT_EQ(summary.SignatureLine(), CommittedSignature());
 }
 
-// The other rules play the same positions their own way: each has its own
-// committed line, and each differs from freestyle's.
+// The other rules play the same positions their own way, and some of their
+// own besides: each has its own committed line.
 TEST(BenchSignature, EachRuleMatchesItsCommittedLine) {
   const BenchSummary freestyle = RunBench();
   for (std::size_t k = 1; k < std::size(BenchRules); ++k) {
     const BenchSummary summary = RunBench(BenchRules[k]);
     EXPECT_EQ(summary.SignatureLine(), CommittedSignature(k)) << BenchRuleName(BenchRules[k]);
-    EXPECT_NE(summary.moveHash, freestyle.moveHash) << BenchRuleName(BenchRules[k]);
+    EXPECT_GT(summary.positions.size(), freestyle.positions.size());
   }
   // A rule run leaves freestyle as it was.
   EXPECT_EQ(RunBench().SignatureLine(), freestyle.SignatureLine());
