@@ -12,10 +12,11 @@
 //
 // The build evaluates every code directly for player 1 (the rule, and for a
 // code whose mirror is smaller the mirror's value with lift flags
-// exchanged), in code order, and then pairs each code with its colour swap,
-// whose player-1 entry is the code's player-2 entry; the same pass numbers
-// the class of each code's freestyle and exact-five entries for RuleIndex.
-// Copying entries between
+// exchanged; the exact-five entry from the signatures of its blockers and
+// own stones, worked out once for all such keys), in code order, and then
+// pairs each code with its colour swap, whose player-1 entries are the
+// code's player-2 entries; the same pass numbers the class of each code's
+// freestyle and exact-five entries for RuleIndex. Copying entries between
 // codes that must agree (mirrors, cells beyond a blocker) would save most
 // evaluations, but the mirror copies scatter writes over the table and cost
 // more than the evaluations they save.

@@ -42,23 +42,25 @@ inline std::uint32_t ShiftIntoWindow(std::uint32_t code, std::uint32_t cell) {
 // storage.
 [[gnu::always_inline]] inline std::uint32_t ReadWindowCodeAfterCut(const std::uint8_t* cells,
                                                                    int centre, int step, int cut) {
-  const auto at = [cells, centre, step](int k) {
-    return static_cast<std::uint32_t>(cells[centre + k * step]);
-  };
+  int i = centre + (cut - 5) * step;  // the first cell read
   std::uint32_t code = 0;
+  const auto next = [cells, step, &i, &code] {
+    code = code * 4 + cells[i];
+    i += step;
+  };
   // clang-format off
   switch (cut) {
-    case 0: code = at(-5); [[fallthrough]];
-    case 1: code = code * 4 + at(-4); [[fallthrough]];
-    case 2: code = code * 4 + at(-3); [[fallthrough]];
-    case 3: code = code * 4 + at(-2); [[fallthrough]];
-    case 4: code = code * 4 + at(-1); [[fallthrough]];
-    case 5: code = code * 4 + at(0); [[fallthrough]];
-    case 6: code = code * 4 + at(1); [[fallthrough]];
-    case 7: code = code * 4 + at(2); [[fallthrough]];
-    case 8: code = code * 4 + at(3); [[fallthrough]];
-    case 9: code = code * 4 + at(4); [[fallthrough]];
-    case 10: code = code * 4 + at(5); [[fallthrough]];
+    case 0: next(); [[fallthrough]];
+    case 1: next(); [[fallthrough]];
+    case 2: next(); [[fallthrough]];
+    case 3: next(); [[fallthrough]];
+    case 4: next(); [[fallthrough]];
+    case 5: next(); [[fallthrough]];
+    case 6: next(); [[fallthrough]];
+    case 7: next(); [[fallthrough]];
+    case 8: next(); [[fallthrough]];
+    case 9: next(); [[fallthrough]];
+    case 10: next(); [[fallthrough]];
     default: return code;
   }
   // clang-format on

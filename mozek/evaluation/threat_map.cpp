@@ -288,12 +288,15 @@ void SlideLine(unsigned first, unsigned last, unsigned step, std::uint8_t* kept,
   ++EvaluatedLineCount;
   const std::uint8_t* const board = Board;
   const std::uint8_t* const index = ActivePatternIndex;
-  // Cells of the line before `from`: 0 to 4, or 5 and more.
-  const int before = (from >= first + step) + (from >= first + 2 * step) +
-                     (from >= first + 3 * step) + (from >= first + 4 * step) +
-                     (from >= first + 5 * step);
-  std::uint32_t code = ReadWindowCodeAfterCut(board, static_cast<int>(from - step),
-                                              static_cast<int>(step), 5 - before);
+  // The window's cells before the border cell ahead of the line: 5 less
+  // the line's cells before `from`, none from five on.
+  int cut = 0;
+  if (from < first + 5 * step) {
+    cut = 5;
+    for (unsigned at = first; at < from; at += step) --cut;
+  }
+  std::uint32_t code =
+      ReadWindowCodeAfterCut(board, static_cast<int>(from - step), static_cast<int>(step), cut);
   // The cell ahead of p is on the board up to the border cell after the line
   // (p = last - 4 steps); past it empty cells are shifted in. The indices are
   // machine words, so that nothing is widened in the cell loops.

@@ -339,8 +339,15 @@ class ThreatMapRules : public ThreatMapWorked {
   }
 };
 
-TEST_F(ThreatMapRules, FreestyleIsTheDefault) {
+// The START of the fixture has built the tables of every rule: no search
+// after a change of rule pays for a build.
+TEST_F(ThreatMapRules, FreestyleIsTheDefaultAndEveryRuleIsBuilt) {
   EXPECT_EQ(EvaluationRule, GameRule::Freestyle);
+  EXPECT_EQ(TablesPending, 0);
+  constexpr std::uint32_t six = 0x55100;  // .XXXX+X....: a six
+  EXPECT_EQ(VariantEntry(PatternVariant::Freestyle, six, 1), 2 * Five);
+  EXPECT_EQ(VariantEntry(PatternVariant::ExactFive, six, 1), 0u);
+  EXPECT_EQ(VariantEntry(PatternVariant::RenjuBlackTwo, six, 1), 2 * Five);
   ASSERT_TRUE(StartGame(17));
   EXPECT_EQ(RefreshCountingLines(), 0u);
   EXPECT_EQ(ActivePatternVariant, PatternVariant::Freestyle);
