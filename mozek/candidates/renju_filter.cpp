@@ -53,10 +53,16 @@ void DropForbidden(std::uint16_t* list, ThreatFilterResult& result,
 constexpr std::uint32_t LeastForbiddenValue = 2 * OpenThree;
 
 bool MayMakeOverline(std::uint16_t c, std::uint8_t black) {
-  for (const std::uint16_t step : DirectionStep) {
+  const std::uint8_t* at = Board + c;
+  for (int d = 0; d < 4; ++d) {
+    const int step = DirectionStep[d];
+    // Five stones next to the cell have three in a row on one side of it.
+    const bool after = at[step] == black && at[2 * step] == black && at[3 * step] == black;
+    const bool before = at[-step] == black && at[-2 * step] == black && at[-3 * step] == black;
+    if (!after && !before) continue;
     int run = 0;  // the border stops both walks
-    for (int k = c + step; Board[k] == black; k += step) ++run;
-    for (int k = c - step; Board[k] == black; k -= step) ++run;
+    for (int k = step; at[k] == black; k += step) ++run;
+    for (int k = -step; at[k] == black; k -= step) ++run;
     if (run >= 5) return true;
   }
   return false;
