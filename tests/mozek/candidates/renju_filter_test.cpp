@@ -66,6 +66,13 @@ class RenjuFilter : public testing::TestWithParam<std::uint8_t> {
     return SelectCandidates(list.data(), CellScoreSum);
   }
 
+  // The plain filter of `mover` on a copy of the list, as freestyle sees it.
+  static ThreatFilterResult PlainFilter(List& copy, std::uint16_t count, std::uint8_t mover) {
+    const bool one = mover == CellOwn;
+    return ThreatFilter(copy.data(), count, one ? CellScore1 : CellScore2,
+                        one ? CellScore2 : CellScore1, 0);
+  }
+
   static bool Holds(const List& list, unsigned length, std::uint16_t cell) {
     return std::find(list.begin() + 1, list.begin() + 1 + length, cell) !=
            list.begin() + 1 + length;
@@ -122,9 +129,7 @@ TEST_P(RenjuFilter, BlackDropsItsForbiddenCells) {
   const std::uint16_t count = Candidates(list);
   ASSERT_TRUE(Holds(list, count, drawn.marked));
   List plain = list;
-  const std::uint32_t* own = black == CellOwn ? CellScore1 : CellScore2;
-  const std::uint32_t* other = black == CellOwn ? CellScore2 : CellScore1;
-  EXPECT_GT(ThreatFilter(plain.data(), count, own, other, 0).outcome, 0);  // freestyle's view
+  EXPECT_GT(PlainFilter(plain, count, black).outcome, 0);  // freestyle's view
 
   const ThreatFilterResult r = RenjuThreatFilter(list.data(), count, black, black, 0);
   EXPECT_EQ(r.outcome, OutcomeUndecided);
@@ -142,9 +147,7 @@ TEST_P(RenjuFilter, WhiteDoesNotAnswerAForbiddenThreat) {
   List list{};
   const std::uint16_t count = Candidates(list);
   List plain = list;
-  const std::uint32_t* own = black == CellOwn ? CellScore2 : CellScore1;
-  const std::uint32_t* other = black == CellOwn ? CellScore1 : CellScore2;
-  EXPECT_LT(ThreatFilter(plain.data(), count, own, other, 0).length, count);
+  EXPECT_LT(PlainFilter(plain, count, Opponent(black)).length, count);
 
   const ThreatFilterResult r = RenjuThreatFilter(list.data(), count, Opponent(black), black, 0);
   EXPECT_EQ(r.outcome, OutcomeUndecided);
@@ -159,9 +162,7 @@ TEST_P(RenjuFilter, AFourBlockedOnlyOnAForbiddenCellWins) {
   List list{};
   const std::uint16_t count = Candidates(list);
   List plain = list;
-  const std::uint32_t* own = black == CellOwn ? CellScore1 : CellScore2;
-  const std::uint32_t* other = black == CellOwn ? CellScore2 : CellScore1;
-  const ThreatFilterResult freestyle = ThreatFilter(plain.data(), count, own, other, 0);
+  const ThreatFilterResult freestyle = PlainFilter(plain, count, black);
   EXPECT_EQ(freestyle.outcome, OutcomeUndecided);
   EXPECT_EQ(plain[1], drawn.marked);  // freestyle blocks there
 
