@@ -1,0 +1,89 @@
+// The search under each rule, on positions where the rules part ways.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "mozek/game.h"
+#include "mozek/position/board.h"
+#include "mozek/position/forbidden.h"
+#include "mozek/search/node_store.h"
+#include "mozek/search/think.h"
+#include "search_support.h"
+
+namespace tarvik {
+namespace {
+
+using test_support::Stone;
+
+// Protocol x, y of a stone.
+struct At {
+  int x, y;
+};
+
+// The stones of both players alternately, the first player's first: board
+// internal triples for PlaceStones.
+std::vector<Stone> Alternate(std::uint8_t first, const std::vector<At>& firsts,
+                             const std::vector<At>& seconds) {
+  std::vector<Stone> stones;
+  for (std::size_t i = 0; i < firsts.size() || i < seconds.size(); ++i) {
+    if (i < firsts.size())
+      stones.push_back({static_cast<std::uint16_t>(firsts[i].x + 1),
+                        static_cast<std::uint16_t>(firsts[i].y + 1), first});
+    if (i < seconds.size())
+      stones.push_back({static_cast<std::uint16_t>(seconds[i].x + 1),
+                        static_cast<std::uint16_t>(seconds[i].y + 1), Opponent(first)});
+  }
+  return stones;
+}
+
+MovePair Search(GameRule rule, const std::vector<Stone>& stones) {
+  test_support::NewGame(15);
+  SetGameRule(rule);
+  test_support::PlaceStones(stones);
+  SearchLimits limits;
+  limits.nodeLimit = 20000;
+  const MovePair move = Think(limits);
+  SetGameRule(GameRule::Freestyle);
+  return move;
+}
+
+bool Is(MovePair move, int x, int y) { return move.column == x + 1 && move.row == y + 1; }
+
+// The engine's XXXX.X with the near end blocked: the gap makes six. It wins
+// under freestyle, and for White under renju; it is no win under exact five,
+// and forbidden to Black under renju.
+TEST(RulePlay, SixInARowWinsOnlyWhereTheRuleSaysSo) {
+  const std::vector<At> engine = {{3, 7}, {4, 7}, {5, 7}, {6, 7}, {8, 7}};
+  const std::vector<At> other = {{2, 7}, {10, 10}, {11, 10}, {10, 11}, {3, 12}};
+  std::vector<At> otherFirst = other;
+  otherFirst.push_back({0, 0});  // the opponent began: the engine is White
+  const std::vector<Stone> engineBlack = Alternate(CellOwn, engine, other);
+  const std::vector<Stone> engineWhite = Alternate(CellOther, otherFirst, engine);
+
+  EXPECT_TRUE(Is(Search(GameRule::Freestyle, engineBlack), 7, 7));
+  EXPECT_FALSE(Is(Search(GameRule::ExactFive, engineBlack), 7, 7));
+  EXPECT_TRUE(Is(Search(GameRule::Renju, engineWhite), 7, 7));
+  const MovePair black = Search(GameRule::Renju, engineBlack);
+  EXPECT_FALSE(Is(black, 7, 7));
+  test_support::NewGame(15);
+  test_support::PlaceStones(engineBlack);
+  EXPECT_TRUE(IsForbidden(CellAt(8, 8), CellOwn));
+  EXPECT_FALSE(IsForbidden(CellAt(black.column, black.row), CellOwn));
+}
+
+// Under renju White wins with a four whose only completion is a double
+// three of Black's: Black cannot block there.
+TEST(RulePlay, WhiteAimsAtBlacksForbiddenPoint) {
+  const std::vector<At> black = {{4, 2}, {6, 2}, {5, 3}, {6, 3}, {11, 4}};
+  const std::vector<At> white = {{8, 4}, {9, 4}, {10, 4}, {0, 14}};
+  const std::vector<Stone> stones = Alternate(CellOther, black, white);  // the engine is White
+  test_support::NewGame(15);
+  test_support::PlaceStones(stones);
+  ASSERT_TRUE(IsForbidden(CellAt(7, 5), CellOther));  // protocol 6,4
+
+  EXPECT_TRUE(Is(Search(GameRule::Renju, stones), 7, 4));
+  EXPECT_EQ(NodePool[RootNode].ProofNumber, 0u);  // proved a win
+}
+
+}  // namespace
+}  // namespace tarvik
