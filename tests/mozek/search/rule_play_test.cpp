@@ -36,15 +36,27 @@ std::vector<Stone> Alternate(std::uint8_t first, const std::vector<At>& firsts,
   return stones;
 }
 
-MovePair Search(GameRule rule, const std::vector<Stone>& stones) {
+// The search's move, and whether it proved the root won. The rule goes back
+// to freestyle afterwards, which drops the graph.
+struct Searched {
+  MovePair move;
+  bool proved;
+};
+
+Searched SearchProving(GameRule rule, const std::vector<Stone>& stones) {
   test_support::NewGame(15);
   SetGameRule(rule);
   test_support::PlaceStones(stones);
   SearchLimits limits;
   limits.nodeLimit = 20000;
   const MovePair move = Think(limits);
+  const bool proved = !IsNoNode(RootNode) && NodePool[RootNode].ProofNumber == 0;
   SetGameRule(GameRule::Freestyle);
-  return move;
+  return {move, proved};
+}
+
+MovePair Search(GameRule rule, const std::vector<Stone>& stones) {
+  return SearchProving(rule, stones).move;
 }
 
 bool Is(MovePair move, int x, int y) { return move.column == x + 1 && move.row == y + 1; }
@@ -81,8 +93,10 @@ TEST(RulePlay, WhiteAimsAtBlacksForbiddenPoint) {
   test_support::PlaceStones(stones);
   ASSERT_TRUE(IsForbidden(CellAt(7, 5), CellOther));  // protocol 6,4
 
-  EXPECT_TRUE(Is(Search(GameRule::Renju, stones), 7, 4));
-  EXPECT_EQ(NodePool[RootNode].ProofNumber, 0u);  // proved a win
+  const Searched renju = SearchProving(GameRule::Renju, stones);
+  EXPECT_TRUE(Is(renju.move, 7, 4));
+  EXPECT_TRUE(renju.proved);
+  EXPECT_FALSE(SearchProving(GameRule::Freestyle, stones).proved);  // Black blocks there
 }
 
 }  // namespace
