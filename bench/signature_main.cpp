@@ -21,17 +21,27 @@ int PrintFirstSearch() {
   return 0;
 }
 
+// One line per position: its move and its nodes.
+void PrintPositions(const tarvik::BenchSummary& summary) {
+  for (const tarvik::BenchResult& result : summary.positions) {
+    std::printf("%-28s move %-14s nodes %u\n", result.name.c_str(), result.move.c_str(),
+                result.nodes);
+  }
+}
+
+// The searches' time and their node rate.
+void PrintSearchRate(const tarvik::BenchSummary& summary) {
+  std::printf("time ms %.1f\n", summary.searchMs);
+  std::printf("nodes/second %llu\n", static_cast<unsigned long long>(summary.NodesPerSecond()));
+}
+
 // --rule NAME: the positions under that rule alone, with its signature.
 int PrintOneRule(const char* name) {
   for (const tarvik::GameRule rule : tarvik::BenchRules) {
     if (std::strcmp(name, tarvik::BenchRuleName(rule)) != 0) continue;
     const tarvik::BenchSummary summary = tarvik::RunBench(rule);
-    for (const tarvik::BenchResult& result : summary.positions) {
-      std::printf("%-28s move %-14s nodes %u\n", result.name.c_str(), result.move.c_str(),
-                  result.nodes);
-    }
-    std::printf("time ms %.1f\n", summary.searchMs);
-    std::printf("nodes/second %llu\n", static_cast<unsigned long long>(summary.NodesPerSecond()));
+    PrintPositions(summary);
+    PrintSearchRate(summary);
     std::printf("%s\n", summary.SignatureLine().c_str());
     return 0;
   }
@@ -45,16 +55,12 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--first-search") == 0) return PrintFirstSearch();
   if (argc > 2 && std::strcmp(argv[1], "--rule") == 0) return PrintOneRule(argv[2]);
   const tarvik::BenchSummary summary = tarvik::RunBench();
-  for (const tarvik::BenchResult& result : summary.positions) {
-    std::printf("%-28s move %-14s nodes %u\n", result.name.c_str(), result.move.c_str(),
-                result.nodes);
-  }
+  PrintPositions(summary);
   std::printf("total nodes %llu\n", static_cast<unsigned long long>(summary.totalNodes));
   // The first START prepares the tables; the time and the rate are those of
   // the searches alone.
   std::printf("start ms %.1f\n", summary.startMs);
-  std::printf("time ms %.1f\n", summary.searchMs);
-  std::printf("nodes/second %llu\n", static_cast<unsigned long long>(summary.NodesPerSecond()));
+  PrintSearchRate(summary);
   // The same positions under the other rules: their node rates, then every
   // rule's signature, freestyle's first (the lines of bench/signature.txt).
   std::vector<tarvik::BenchSummary> rules{summary};

@@ -19,7 +19,7 @@ namespace {
 // of Black and empty cells, and its side code is (1 << length) | black bits
 // (bit k - 1 for the k-th cell out), 1 .. 63. Two tables, both built at
 // compile time, do the work: SideCodes from the five cells of a side to the
-// side code, and LineShapes from the two side codes to what the line holds.
+// side code, and LineTallies from the two side codes to what the line holds.
 
 // One line through the cell as two bit masks over the offsets -5 .. +5
 // (bit 5 + offset): Black stones, with the cell itself taken as Black, and
@@ -119,25 +119,25 @@ constexpr std::uint32_t OpenFourPoints(const LineBits& line) {
 //   bits 7-9    1 for exactly five through the cell
 //   bits 10-12  1 for six or more through the cell
 // The open-four cells of a three are apart, in ThreeCells.
-using LineShape = std::uint16_t;
-constexpr LineShape FourField = 0xF;
+using LineTally = std::uint16_t;
+constexpr LineTally FourField = 0xF;
 constexpr int ThreeFieldShift = 4;
-constexpr LineShape OneThree = 1 << ThreeFieldShift;
-constexpr LineShape FiveField = 0x7 << 7;
-constexpr LineShape OverlineField = 0x7 << 10;
+constexpr LineTally OneThree = 1 << ThreeFieldShift;
+constexpr LineTally FiveField = 0x7 << 7;
+constexpr LineTally OverlineField = 0x7 << 10;
 
-constexpr LineShape ShapeOf(const LineBits& line) {
+constexpr LineTally TallyOf(const LineBits& line) {
   const int run = RunLength(line);
   if (run == 5) return 1 << 7;
   if (run > 5) return 1 << 10;
   const int fours = FourCount(line);
-  if (fours > 0) return static_cast<LineShape>(fours);
+  if (fours > 0) return static_cast<LineTally>(fours);
   return OpenFourPoints(line) != 0 ? OneThree : 0;
 }
 
 // The cells that make a three an open four, offsets -3 .. +3 at bits 0 .. 6.
 constexpr std::uint8_t ThreeCellsOf(const LineBits& line) {
-  return ShapeOf(line) == OneThree ? static_cast<std::uint8_t>(OpenFourPoints(line) >> (Centre - 3))
+  return TallyOf(line) == OneThree ? static_cast<std::uint8_t>(OpenFourPoints(line) >> (Centre - 3))
                                    : 0;
 }
 constexpr int ThreeCellCentre = 3;
@@ -146,13 +146,13 @@ constexpr int SideCodeCount = 64;
 constexpr int LineIndexCount = SideCodeCount * SideCodeCount;
 
 // Both indexed by up << 6 | down, the side codes of the line.
-constexpr std::array<LineShape, LineIndexCount> LineShapes = [] {
-  std::array<LineShape, LineIndexCount> shapes{};
+constexpr std::array<LineTally, LineIndexCount> LineTallies = [] {
+  std::array<LineTally, LineIndexCount> tallies{};
   for (int up = 1; up < SideCodeCount; ++up) {
     for (int down = 1; down < SideCodeCount; ++down)
-      shapes[up << 6 | down] = ShapeOf(FromSides(up, down));
+      tallies[up << 6 | down] = TallyOf(FromSides(up, down));
   }
-  return shapes;
+  return tallies;
 }();
 constexpr std::array<std::uint8_t, LineIndexCount> ThreeCells = [] {
   std::array<std::uint8_t, LineIndexCount> cells{};
@@ -185,7 +185,7 @@ constexpr std::array<std::array<std::uint8_t, SideKeyCount>, 2> SideCodes = [] {
   return codes;
 }();
 
-// The LineShapes index of the line through the cell along step: the side
+// The LineTallies index of the line through the cell along step: the side
 // codes of the five cells on either side. A fifth cell before the start of
 // storage (on one diagonal of the largest board) is read as the cell
 // itself: it lies beyond the border, where nothing counts.
@@ -220,11 +220,11 @@ constexpr int SideCount(int code, int reach) {
 constexpr bool ScreenHoldsForEveryLine() {
   for (int up = 1; up < SideCodeCount; ++up) {
     for (int down = 1; down < SideCodeCount; ++down) {
-      const LineShape shape = LineShapes[up << 6 | down];
+      const LineTally tally = LineTallies[up << 6 | down];
       const int two = SideCount(up, 2) + SideCount(down, 2);
       const int three = SideCount(up, 3) + SideCount(down, 3);
-      if (shape != 0 && (two < 1 || three < 2)) return false;
-      const bool twoFours = (shape & FourField) >= 2 || (shape & OverlineField) != 0;
+      if (tally != 0 && (two < 1 || three < 2)) return false;
+      const bool twoFours = (tally & FourField) >= 2 || (tally & OverlineField) != 0;
       if (twoFours && (two < 2 || three < 3)) return false;
     }
   }
@@ -337,7 +337,7 @@ bool HasAllowedCell(Cell cell, int step, unsigned cells, std::uint8_t black, int
   return allowed;
 }
 
-// Two threes or fewer, of the threes of the judged lines (their LineShapes
+// Two threes or fewer, of the threes of the judged lines (their LineTallies
 // indices), once the false ones are dropped.
 [[gnu::noinline]] ForbiddenKind FollowThrees(Cell cell, std::uint8_t black, int level,
                                              unsigned lines, const unsigned* indices,
@@ -362,7 +362,7 @@ ForbiddenKind Judge(Cell cell, std::uint8_t black, int level, unsigned lines) {
   for (unsigned rest = lines; rest != 0; rest &= rest - 1) {
     const int d = std::countr_zero(rest);
     indices[d] = LineIndex(cell, DirectionStep[d], codes);
-    sum += LineShapes[indices[d]];
+    sum += LineTallies[indices[d]];
   }
   if ((sum & FiveField) != 0) return ForbiddenKind::None;
   if ((sum & OverlineField) != 0) return ForbiddenKind::Overline;
