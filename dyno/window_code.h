@@ -82,6 +82,31 @@ inline std::uint32_t ReadWindowCode(const std::uint8_t* cells, int low, int high
   return code << (2 * (11 - k));
 }
 
+// The start of a slide along a line: the window code of the cell before
+// `from`, without its digit of offset -5, which the first shift-in drops.
+// The line's cells are `step` apart from `first` on, and the cell before
+// `first` is its border cell; cells before that border cell read as empty.
+// `from` is a cell of the line at least four steps before the border cell
+// after it, so the window ends on the line or on that border cell. Without
+// a loop: at the line's first cell the six cells from the border on are
+// read, further on the ten from five steps before `from` (at most four
+// steps before `first`, which must be readable) with those before the
+// border masked off.
+inline std::uint32_t SlideStartCode(const std::uint8_t* cells, unsigned first, unsigned step,
+                                    unsigned from) {
+  const int s = static_cast<int>(step);
+  const std::uint8_t* c = cells + from;
+  const auto at = [c, s](int k) { return static_cast<std::uint32_t>(c[k * s]); };
+  const std::uint32_t tail = at(0) << 8 | at(1) << 6 | at(2) << 4 | at(3) << 2 | at(4);
+  if (from == first) return at(-1) << 10 | tail;
+  const std::uint32_t head = at(-4) << 16 | at(-3) << 14 | at(-2) << 12 | at(-1) << 10;
+  // Cells of the line before `from`: 1, 2, 3, or 4 and more.
+  const unsigned before =
+      1u + (from >= first + 2 * step) + (from >= first + 3 * step) + (from >= first + 4 * step);
+  const std::uint32_t code = at(-5) << 18 | head | tail;
+  return code & (WindowKeepMask >> (8 - 2 * before));
+}
+
 // The code of the reversed window: offset k moved to offset -k.
 constexpr std::uint32_t MirrorWindow(std::uint32_t code) {
   std::uint32_t x = code;

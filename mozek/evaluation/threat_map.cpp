@@ -282,21 +282,14 @@ void EvaluateFlagged(std::uint8_t* flags, unsigned from, unsigned to, Evaluate e
 // cell when `from` is the line's first cell), read from the line alone: the
 // cells before the border cell ahead of the line count as empty, and every
 // line has at least five cells, so the window never reaches past the border
-// cell after the line.
+// cell after the line. The cells it reads lie at most five steps from
+// `from`, in the board's storage.
 void SlideLine(unsigned first, unsigned last, unsigned step, std::uint8_t* kept, unsigned from,
                unsigned to) {
   ++EvaluatedLineCount;
   const std::uint8_t* const board = Board;
   const std::uint8_t* const index = ActivePatternIndex;
-  // The window's cells before the border cell ahead of the line: 5 less
-  // the line's cells before `from`, none from five on.
-  int cut = 0;
-  if (from < first + 5 * step) {
-    cut = 5;
-    for (unsigned at = first; at < from; at += step) --cut;
-  }
-  std::uint32_t code =
-      ReadWindowCodeAfterCut(board, static_cast<int>(from - step), static_cast<int>(step), cut);
+  std::uint32_t code = SlideStartCode(board, first, step, from);
   // The cell ahead of p is on the board up to the border cell after the line
   // (p = last - 4 steps); past it empty cells are shifted in. The indices are
   // machine words, so that nothing is widened in the cell loops.

@@ -83,6 +83,27 @@ TEST(WindowCode, CutReaderSkipsTheFirstCells) {
   EXPECT_EQ(ReadWindowCodeAfterCut(line.cells.data(), 15, 1, 3), CodeOf("....O+XX.O#"));
 }
 
+// A slide's start is the cut reader's window of the cell before, less the
+// digit the first shift-in drops, wherever on the line a slide may start (up
+// to four cells before the far border); the cells before the line's border
+// hold stones that must not count.
+TEST(WindowCode, SlideStartIsTheWindowBeforeTheCell) {
+  for (const char* text : {"#X..O.XX.O#", "#XXXXOXXXX#", "#.X.X.X.X.#"}) {
+    const Line line(text);
+    for (unsigned from = 11; from <= 16; ++from) {
+      const int cut = from - 11 < 5 ? 5 - static_cast<int>(from - 11) : 0;
+      const std::uint32_t before =
+          ReadWindowCodeAfterCut(line.cells.data(), static_cast<int>(from) - 1, 1, cut);
+      EXPECT_EQ(SlideStartCode(line.cells.data(), 11, 1, from), before & WindowKeepMask)
+          << text << " from " << from;
+    }
+  }
+  const Line line("#X..O.XX.O#");
+  EXPECT_EQ(SlideStartCode(line.cells.data(), 11, 1, 11), CodeOf(".....#X..O."));
+  EXPECT_EQ(SlideStartCode(line.cells.data(), 11, 1, 13), CodeOf("...#X..O.XX") & WindowKeepMask);
+  EXPECT_EQ(SlideStartCode(line.cells.data(), 11, 1, 16), CodeOf("#X..O.XX.O#") & WindowKeepMask);
+}
+
 // Pointers into the middle of storage and signed indices, as the board uses.
 TEST(WindowCode, ReaderTakesSignedIndices) {
   std::array<std::uint8_t, 30> storage{};
