@@ -226,6 +226,37 @@ TEST_P(RenjuFilter, TakesOutExactlyTheAdjudicatedCells) {
   EXPECT_EQ(forbiddenSeen, 364 + 42 + 7);
 }
 
+// A cell between five Black stones of one line makes an overline, which the
+// exact-five values do not show: the filter takes it out however the five
+// split around it, along each of the four lines.
+TEST_P(RenjuFilter, TakesOutAnOverlineOfEverySplitAlongEveryLine) {
+  const std::uint8_t black = GetParam();
+  constexpr int Steps[4][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+  ASSERT_TRUE(StartGame(17));
+  for (const auto& [dx, dy] : Steps) {
+    for (int before = 1; before <= 4; ++before) {
+      SCOPED_TRACE(testing::Message()
+                   << "step " << dx << "," << dy << ", " << before << " stones before the cell");
+      ResetGame();
+      constexpr int Centre = 8;
+      for (int k = -before; k <= 5 - before; ++k) {
+        if (k == 0) continue;
+        PutStone(static_cast<std::uint16_t>(Centre + k * dx),
+                 static_cast<std::uint16_t>(Centre + k * dy), black);
+      }
+      RefreshEvaluation();
+      const std::uint16_t cell = CellAt(Centre, Centre);
+      ASSERT_EQ(ForbiddenMove(cell, black), ForbiddenKind::Overline);
+      List list{};
+      list[1] = cell;
+      const ThreatFilterResult r = RenjuThreatFilter(list.data(), 1, black, black, 0);
+      EXPECT_EQ(r.length, 1);
+      EXPECT_NE(list[1], cell);
+      EXPECT_FALSE(IsForbidden(list[1], black));
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(EitherPlayerBlack, RenjuFilter, testing::Values(CellOwn, CellOther));
 
 }  // namespace
