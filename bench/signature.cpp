@@ -141,8 +141,8 @@ const std::vector<BenchPosition>& Positions() {
 // signature stays what it was.
 const std::vector<BenchPosition>& RulePositions() {
   static const std::vector<BenchPosition> positions = {
-      // Six in a row is no win under exact five; under renju the gap is
-      // White's (the engine's) to take.
+      // Six in a row is no win under exact five; under renju the engine,
+      // Black by the counts (as many stones each), may not take the gap.
       {"overline gap 15x15",
        15,
        {{2, 7, O},

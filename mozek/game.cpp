@@ -36,6 +36,7 @@ bool StartGame(std::uint16_t width) {
 
 void ResetGame() {
   MoveCount = 0;
+  EvaluationBlack = 0;
   ClearRootNode();
   ClearCellScores();
   ClearBoardCells();

@@ -23,6 +23,7 @@ std::uint8_t AntiDiagonalDirty[DiagonalTableSize];
 std::uint8_t DiagonalDirty[DiagonalTableSize];
 std::uint32_t EvaluatedLineCount;
 GameRule EvaluationRule = GameRule::Freestyle;
+std::uint8_t EvaluationBlack = 0;
 
 namespace {
 
@@ -362,8 +363,7 @@ void MarkEveryLine() {
 // Out of line: a freestyle game never calls it, and the refresh's loops keep
 // their registers.
 [[gnu::noinline]] void FollowEvaluationRule() {
-  const std::uint8_t black = MoveCount >= 1 ? Board[MoveList[1]] : CellOwn;
-  const PatternVariant wanted = VariantOf(EvaluationRule, black);
+  const PatternVariant wanted = VariantOf(EvaluationRule, RenjuBlack());
   if (wanted != ActivePatternVariant) SelectPatternVariant(wanted);
   if (wanted == MapVariant) return;
   MapVariant = wanted;

@@ -223,11 +223,27 @@ void BeginSearch() {
   GraphBase = Base;
 }
 
-// The threat filter by the rule in force. Under renju the player of the
-// first stone is Black.
+// Under renju, which player is Black, fixed for the whole search from the
+// root, where the engine is to move. Black moves first, so with as many
+// stones each the engine is Black, and with one stone fewer it is White;
+// whatever order a BOARD block listed the stones in. Counts that no game
+// gives leave it to the player of the first stone. A change of Black drops
+// the kept graph, which was evaluated with the other player's tables.
+void FixRenjuBlack() {
+  if (EvaluationRule != GameRule::Renju) return;
+  int own = 0;
+  for (int k = 1; k <= MoveCount; ++k) own += Board[MoveList[k]] == CellOwn;
+  const int other = MoveCount - own;
+  const std::uint8_t first = MoveCount >= 1 ? Board[MoveList[1]] : CellOwn;
+  const std::uint8_t black = own == other ? CellOwn : other == own + 1 ? CellOther : first;
+  if (black != RenjuBlack()) ClearRootNode();
+  EvaluationBlack = black;
+}
+
+// The threat filter by the rule in force.
 ThreatFilterResult FilterList(std::uint16_t* list, std::uint16_t count, std::uint8_t mover) {
   if (EvaluationRule == GameRule::Renju) {
-    return RenjuThreatFilter(list, count, mover, Board[MoveList[1]], LastMoveThreat[mover]);
+    return RenjuThreatFilter(list, count, mover, RenjuBlack(), LastMoveThreat[mover]);
   }
   const bool engine = mover == CellOwn;
   return ThreatFilter(list, count, engine ? CellScore1 : CellScore2,
@@ -238,9 +254,9 @@ ThreatFilterResult FilterList(std::uint16_t* list, std::uint16_t count, std::uin
 // is forbidden to Black on move (a root list never holds such a cell; this
 // is the last guard).
 std::uint16_t LegalChoice(std::uint16_t cell) {
-  if (EvaluationRule != GameRule::Renju || MoveCount == 0) return cell;
-  const std::uint8_t black = Board[MoveList[1]];
-  if (Board[MoveList[MoveCount]] == black || Board[cell] != CellEmpty) return cell;
+  if (EvaluationRule != GameRule::Renju) return cell;
+  const std::uint8_t black = RenjuBlack();
+  if (black != CellOwn || Board[cell] != CellEmpty) return cell;
   if (!IsForbidden(cell, black)) return cell;
   const std::uint16_t legal = FirstLegalBlackCell(black);
   return legal != 0 ? legal : cell;
@@ -402,6 +418,7 @@ MovePair Think(const SearchLimits& limits) {
   UncheckedIterations = 0;
   StartTime = Limits.clock();
   ParentCount = 0;
+  FixRenjuBlack();
   BeginSearch();
   BoundNewNodes(limits.newNodeLimit);
   if (rootOnly) SearchStopped = true;

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "mozek/evaluation/threat_map.h"
 #include "mozek/game.h"
 #include "mozek/position/board.h"
 #include "mozek/position/forbidden.h"
@@ -97,6 +98,50 @@ TEST(RulePlay, WhiteAimsAtBlacksForbiddenPoint) {
   EXPECT_TRUE(Is(renju.move, 7, 4));
   EXPECT_TRUE(renju.proved);
   EXPECT_FALSE(SearchProving(GameRule::Freestyle, stones).proved);  // Black blocks there
+}
+
+// The same stones with one player's listed first, as a BOARD block may
+// give them.
+std::vector<Stone> PlayerFirst(std::uint8_t player, const std::vector<Stone>& stones) {
+  std::vector<Stone> listed;
+  for (const Stone& stone : stones)
+    if (stone.code == player) listed.push_back(stone);
+  for (const Stone& stone : stones)
+    if (stone.code != player) listed.push_back(stone);
+  return listed;
+}
+
+// Under renju Black follows from the stone counts at the root, whatever
+// order the stones came in: with as many stones each the engine is Black
+// and keeps off its forbidden cell, with one fewer it is White and wins on
+// Black's. The first stone decides only counts that no game gives.
+TEST(RulePlay, BlackFollowsFromTheCountsNotTheOrderOfTheStones) {
+  const std::vector<At> engine = {{3, 7}, {4, 7}, {5, 7}, {6, 7}, {8, 7}};
+  const std::vector<At> other = {{2, 7}, {10, 10}, {11, 10}, {10, 11}, {3, 12}};
+  const std::vector<Stone> engineBlack = PlayerFirst(CellOther, Alternate(CellOwn, engine, other));
+  ASSERT_EQ(engineBlack.front().code, CellOther);
+  const MovePair black = Search(GameRule::Renju, engineBlack);
+  EXPECT_FALSE(Is(black, 7, 7));
+  EXPECT_EQ(EvaluationBlack, CellOwn);
+  test_support::NewGame(15);
+  test_support::PlaceStones(engineBlack);
+  EXPECT_FALSE(IsForbidden(CellAt(black.column, black.row), CellOwn));
+
+  const std::vector<At> blackStones = {{4, 2}, {6, 2}, {5, 3}, {6, 3}, {11, 4}};
+  const std::vector<At> white = {{8, 4}, {9, 4}, {10, 4}, {0, 14}};
+  const std::vector<Stone> engineWhite =
+      PlayerFirst(CellOwn, Alternate(CellOther, blackStones, white));
+  ASSERT_EQ(engineWhite.front().code, CellOwn);
+  const Searched renju = SearchProving(GameRule::Renju, engineWhite);
+  EXPECT_TRUE(Is(renju.move, 7, 4));
+  EXPECT_TRUE(renju.proved);
+
+  // Two stones more for the opponent: no game, so the first stone is Black.
+  std::vector<Stone> setUp = engineWhite;
+  setUp.push_back({1, 1, CellOther});
+  setUp.push_back({15, 1, CellOther});
+  Search(GameRule::Renju, setUp);
+  EXPECT_EQ(EvaluationBlack, CellOwn);
 }
 
 }  // namespace
