@@ -136,27 +136,34 @@ TEST(ExecutableMoves, FirstMoveOnAnEmptyBoard) {
 
 // Replies that decide a game, each from a fresh process: the reply to a
 // first stone (the first draw of the generator), completing the engine's own
-// five, and blocking the opponent's four.
+// five, blocking the opponent's four, and under renju a win on Black's
+// forbidden cell.
 TEST(ExecutableMoves, DecisiveReplies) {
   const struct {
     const char* name;
+    const char* rule;
     const char* request;
     const char* move;
   } cases[] = {
-      {"reply to a first stone", "TURN 7,7", "6,6\r\n"},
+      {"reply to a first stone", "0", "TURN 7,7", "6,6\r\n"},
       // Engine stones 3,3 .. 3,6, the cell above blocked: only 3,7 makes five.
-      {"own five", "BOARD\n3,3,1\n9,9,2\n3,4,1\n3,2,2\n3,5,1\n11,4,2\n3,6,1\n12,12,2\nDONE",
+      {"own five", "0", "BOARD\n3,3,1\n9,9,2\n3,4,1\n3,2,2\n3,5,1\n11,4,2\n3,6,1\n12,12,2\nDONE",
        "3,7\r\n"},
       // Opponent stones 10,5 .. 10,8 with 10,4 taken: 10,9 must be blocked.
-      {"block a four", "BOARD\n10,5,2\n10,4,1\n10,6,2\n2,2,1\n10,7,2\n5,12,1\n10,8,2\nDONE",
+      {"block a four", "0", "BOARD\n10,5,2\n10,4,1\n10,6,2\n2,2,1\n10,7,2\n5,12,1\n10,8,2\nDONE",
        "10,9\r\n"},
+      // The engine's stones listed first, one fewer than the opponent's: the
+      // engine is White. Its four at 7,4 .. 10,4 can be blocked only at 6,4,
+      // a double three of Black's.
+      {"renju win on a forbidden cell", "4",
+       "BOARD\n8,4,1\n9,4,1\n10,4,1\n0,14,1\n4,2,2\n6,2,2\n5,3,2\n6,3,2\n11,4,2\nDONE", "7,4\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EngineProcess engine;
     ASSERT_TRUE(engine.Started());
     EXPECT_EQ(engine.Ask("START 15"), std::optional<std::string>("OK\r\n"));
-    ASSERT_TRUE(engine.Send("INFO timeout_turn 1000\n"));
+    ASSERT_TRUE(engine.Send("INFO timeout_turn 1000\nINFO rule " + std::string(c.rule) + "\n"));
     EXPECT_EQ(engine.Ask(c.request), std::optional<std::string>(c.move));
     EXPECT_EQ(engine.Ask("END"), std::optional<std::string>(Bye));
     EXPECT_EQ(engine.WaitForExit(), std::optional<int>(0));
