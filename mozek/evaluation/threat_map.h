@@ -45,12 +45,13 @@ extern std::uint32_t EvaluatedLineCount;
 
 // The rule the map evaluates by; the game layer sets it. Under renju the
 // tables depend on which player is Black: EvaluationBlack, which the search
-// fixes from the stone counts at its root, or while it is 0 the player of the
-// first stone (Board[MoveList[1]]; player 1 on an empty board, where every
-// entry is 0). A refresh that finds the variant of the tables changed
-// re-evaluates the whole map with the new one.
+// fixes from the stone counts at its root, or while it is 0 (after ResetGame,
+// or counts that no game gives) the player of the first stone
+// (Board[MoveList[1]]; player 1 on an empty board, where every entry is 0).
+// A refresh that finds the variant of the tables changed re-evaluates the
+// whole map with the new one.
 extern GameRule EvaluationRule;
-extern std::uint8_t EvaluationBlack;  // 0 after ResetGame
+extern std::uint8_t EvaluationBlack;
 
 // The player whose tables are Black's under renju, as said above.
 inline std::uint8_t RenjuBlack() {

@@ -234,10 +234,9 @@ void FixRenjuBlack() {
   int own = 0;
   for (int k = 1; k <= MoveCount; ++k) own += Board[MoveList[k]] == CellOwn;
   const int other = MoveCount - own;
-  const std::uint8_t first = MoveCount >= 1 ? Board[MoveList[1]] : CellOwn;
-  const std::uint8_t black = own == other ? CellOwn : other == own + 1 ? CellOther : first;
-  if (black != RenjuBlack()) ClearRootNode();
-  EvaluationBlack = black;
+  const std::uint8_t before = RenjuBlack();
+  EvaluationBlack = own == other ? CellOwn : other == own + 1 ? CellOther : 0;
+  if (RenjuBlack() != before) ClearRootNode();
 }
 
 // The threat filter by the rule in force.

@@ -122,7 +122,7 @@ TEST(RulePlay, BlackFollowsFromTheCountsNotTheOrderOfTheStones) {
   ASSERT_EQ(engineBlack.front().code, CellOther);
   const MovePair black = Search(GameRule::Renju, engineBlack);
   EXPECT_FALSE(Is(black, 7, 7));
-  EXPECT_EQ(EvaluationBlack, CellOwn);
+  EXPECT_EQ(RenjuBlack(), CellOwn);
   test_support::NewGame(15);
   test_support::PlaceStones(engineBlack);
   EXPECT_FALSE(IsForbidden(CellAt(black.column, black.row), CellOwn));
@@ -141,7 +141,7 @@ TEST(RulePlay, BlackFollowsFromTheCountsNotTheOrderOfTheStones) {
   setUp.push_back({1, 1, CellOther});
   setUp.push_back({15, 1, CellOther});
   Search(GameRule::Renju, setUp);
-  EXPECT_EQ(EvaluationBlack, CellOwn);
+  EXPECT_EQ(RenjuBlack(), CellOwn);
 }
 
 }  // namespace
