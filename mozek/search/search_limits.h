@@ -7,6 +7,7 @@
 
 #include "bcrt/clock.h"
 #include "mozek/search/capacity.h"  // NodeCap, the iteration cap
+#include "mozek/search/search_type.h"
 
 namespace tarvik {
 
@@ -32,6 +33,8 @@ struct SearchLimits {
   // clock starts, and only with two stones or more on the board: the first
   // move of a game and the reply to the first stone take no time.
   std::uint32_t (*timeBudget)() = NoTimeLimit;
+  // The search that chooses the move.
+  SearchType searchType = SearchType::Proof;
 };
 
 }  // namespace tarvik

@@ -1,0 +1,19 @@
+// Which search chooses the engine's move.
+//   - Proof: the proof-number search alone; where it proves nothing it plays
+//     the root child whose win is hardest for the opponent to prove.
+//   - AlphaBeta: the proof-number search first, on a share of the budget;
+//     where it decides nothing, an evaluation search chooses the move.
+#pragma once
+
+#include <cstdint>
+
+namespace tarvik {
+
+enum class SearchType : std::uint8_t { Proof, AlphaBeta };
+
+// The type a process starts with, before INFO search_type or the command
+// line names one: Proof in both builds for now, so that the reference build
+// stays the engine the tests pin down.
+constexpr SearchType DefaultSearchType = SearchType::Proof;
+
+}  // namespace tarvik
