@@ -6,6 +6,7 @@
 // Exits with status 1 when an engine made a fault, a forbidden move or a
 // false win, 2 on a bad option.
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
@@ -24,6 +25,9 @@ constexpr const char* Usage =
     "usage: tarvik-match [options]\n"
     "  --engine-a PATH         engine A (default: $TARVIK_ENGINE, else the one built here)\n"
     "  --engine-b PATH         engine B (default: the same as A)\n"
+    "  --search-type-a NAME    INFO search_type NAME to engine A (proof or alphabeta; default:\n"
+    "                          none is sent, the engine's own default)\n"
+    "  --search-type-b NAME    the same for engine B\n"
     "  --games N               games to play (default 40); games 2k and 2k+1 play opening\n"
     "                          k, A black in the first, B black in the second\n"
     "  --seed S                seed of the openings (default 1)\n"
@@ -88,6 +92,9 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.engineA = value;
     } else if (option == "--engine-b") {
       options.engineB = value;
+    } else if (option == "--search-type-a" || option == "--search-type-b") {
+      ok = value == "proof" || value == "alphabeta";
+      settings.searchType[option.back() == 'a' ? 0 : 1] = value;
     } else if (option == "--games") {
       ok = ParseInteger(value, 1, 100000, options.games);
     } else if (option == "--seed") {
@@ -145,6 +152,31 @@ std::string TimesText(const char* name, const ThinkTimes& times) {
   return text;
 }
 
+// The rating difference of a score (0 < score < 1), in Elo.
+double EloOfScore(double score) { return -400.0 * std::log10(1.0 / score - 1.0); }
+
+// A's rating difference over B, with its 95% interval from the spread of
+// the game results (normal approximation); a score of 0 or 1 has no finite
+// figure.
+void PrintElo(int won, int lost, int drawn) {
+  const int games = won + lost + drawn;
+  if (games == 0) return;
+  const double score = (won + 0.5 * drawn) / games;
+  const double variance = (won * (1 - score) * (1 - score) + lost * score * score +
+                           drawn * (0.5 - score) * (0.5 - score)) /
+                          games;
+  const double margin = 1.96 * std::sqrt(variance / games);
+  if (score <= 0 || score >= 1) {
+    std::printf("  Elo: no finite figure at a score of %.0f%%\n", 100 * score);
+    return;
+  }
+  const double low = score - margin, high = score + margin;
+  std::printf(
+      "  Elo %+.0f, 95%% interval [%s, %s]\n", EloOfScore(score) + 0.0,
+      low > 0 ? std::to_string(static_cast<int>(std::lround(EloOfScore(low)))).c_str() : "-inf",
+      high < 1 ? std::to_string(static_cast<int>(std::lround(EloOfScore(high)))).c_str() : "+inf");
+}
+
 struct Totals {
   int games = 0, faults = 0, forbidden = 0;
   int wins[3][3] = {};  // [A's colour: 1 black, 2 white][result for A: 0 draw, 1 win, 2 loss]
@@ -179,6 +211,7 @@ struct Totals {
     const int drawn = wins[1][0] + wins[2][0];
     std::printf("\n%d games: A wins %d, loses %d, draws %d; A scores %.1f%%\n", games, won, lost,
                 drawn, games > 0 ? 100.0 * (won + 0.5 * drawn) / games : 0.0);
+    PrintElo(won, lost, drawn);
     for (const int colour : {1, 2}) {
       std::printf("  A as %s: wins %d, loses %d, draws %d\n", colour == 1 ? "black" : "white",
                   wins[colour][1], wins[colour][2], wins[colour][0]);
@@ -214,6 +247,10 @@ int RunMatch(const Options& options) {
       options.settings.rule, RuleName(RuleOfInfo(options.settings.rule)),
       options.settings.timeoutTurn, options.settings.timeoutMatch, options.settings.tolerance);
   if (options.settings.maxNode > 0) std::printf("max_node %d\n", options.settings.maxNode);
+  for (int seat = 0; seat < 2; ++seat) {
+    const std::string& type = options.settings.searchType[seat];
+    if (!type.empty()) std::printf("search_type %s: %s\n", seat == 0 ? "A" : "B", type.c_str());
+  }
   std::mutex lock;
   Totals totals;
   std::vector<std::string> quiet(static_cast<std::size_t>(options.games));
