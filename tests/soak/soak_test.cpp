@@ -99,7 +99,7 @@ TEST(SoakGames, WholeGamesUnderEachRule) {
     const SoakGameResult result = PlaySoakGame(settings);
     SCOPED_TRACE(result.record);
     EXPECT_EQ(result.failure, "");
-    EXPECT_EQ(result.forbidden, Forbidden::None);
+    EXPECT_EQ(result.forbidden, referee::Forbidden::None);
     EXPECT_TRUE(result.falseWins.empty());
     EXPECT_GT(result.engineMoves, 0);
   }
@@ -242,7 +242,7 @@ TEST(SoakReferee, JudgesTheGameByTheRule) {
         EXPECT_EQ(result.failure, "");
       } else {
         EXPECT_NE(result.failure.find(c.failure), std::string::npos) << result.failure;
-        EXPECT_NE(result.forbidden, Forbidden::None);
+        EXPECT_NE(result.forbidden, referee::Forbidden::None);
         const std::string start = "START 10\nINFO rule " + std::to_string(c.rule) + "\n";
         EXPECT_NE(result.failure.find(start), std::string::npos) << result.failure;
       }
