@@ -198,6 +198,34 @@ TEST(GameReferee, JudgesAMoveByTheRule) {
   }
 }
 
+// A false win: six or more in a row that the rule does not count, on a
+// cell where the other seat would not make five. X moves; both seats take a
+// turn as X.
+TEST(GameReferee, AFalseWinIsASixThatNeitherWinsNorBlocksAFive) {
+  const std::vector<const char*> six = {"XXX*XX..."};
+  // O's column of four ends on *: O makes five there.
+  const std::vector<const char*> sixOnAFive = {"XXX*XX...", "...O.....", "...O.....", "...O.....",
+                                               "...O....."};
+  const struct {
+    const char* name;
+    const std::vector<const char*>& rows;
+    referee::GameRule rule;
+    bool falseWin;
+  } cases[] = {
+      {"a six under exact five", six, referee::GameRule::ExactFive, true},
+      {"a six that blocks a five", sixOnAFive, referee::GameRule::ExactFive, false},
+      {"a six under freestyle wins", six, referee::GameRule::Freestyle, false},
+      {"a six of Black under renju is forbidden", six, referee::GameRule::Renju, false},
+  };
+  for (const auto& c : cases) {
+    for (const int xSeat : {1, 2}) {
+      int x = -1, y = -1;
+      const Referee referee = Drawn(c.rows, c.rule, xSeat, x, y);
+      EXPECT_EQ(referee.FalseWin(x, y, xSeat), c.falseWin) << c.name << ", X has seat " << xSeat;
+    }
+  }
+}
+
 // Black is the seat of the first stone; on an empty board, the seat to move.
 TEST(GameReferee, BlackIsTheSeatOfTheFirstStone) {
   Referee referee;

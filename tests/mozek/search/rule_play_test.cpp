@@ -100,6 +100,21 @@ TEST(RulePlay, WhiteAimsAtBlacksForbiddenPoint) {
   EXPECT_FALSE(SearchProving(GameRule::Freestyle, stones).proved);  // Black blocks there
 }
 
+// White's five on a cell that is a double three of Black's: the cell is
+// forbidden only to Black, and White plays it.
+TEST(RulePlay, WhiteCompletesFiveOnBlacksForbiddenCell) {
+  const std::vector<At> black = {{2, 10}, {7, 8}, {7, 9}, {8, 11}, {9, 12}};
+  const std::vector<At> white = {{3, 10}, {4, 10}, {5, 10}, {6, 10}};
+  const std::vector<Stone> stones = Alternate(CellOther, black, white);  // the engine is White
+  test_support::NewGame(15);
+  test_support::PlaceStones(stones);
+  ASSERT_EQ(ForbiddenMove(CellAt(8, 11), CellOther), ForbiddenKind::DoubleThree);  // 7,10
+
+  const Searched renju = SearchProving(GameRule::Renju, stones);
+  EXPECT_TRUE(Is(renju.move, 7, 10));
+  EXPECT_TRUE(renju.proved);
+}
+
 // The same stones with one player's listed first, as a BOARD block may
 // give them.
 std::vector<Stone> PlayerFirst(std::uint8_t player, const std::vector<Stone>& stones) {
