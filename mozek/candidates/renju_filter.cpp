@@ -114,7 +114,8 @@ ThreatFilterResult WhiteToMove(std::uint16_t* list, std::uint16_t length,
 
 }  // namespace
 
-std::uint16_t FirstLegalBlackCell(std::uint8_t black) {
+std::uint16_t FirstLegalBlackCell(Player player) {
+  const auto black = static_cast<std::uint8_t>(player);
   for (std::uint16_t c = static_cast<std::uint16_t>(BoardWidth + 1); c <= LastCell; ++c) {
     if (Board[c] == CellEmpty && !IsForbidden(c, black)) return c;
   }
@@ -122,7 +123,8 @@ std::uint16_t FirstLegalBlackCell(std::uint8_t black) {
 }
 
 ThreatFilterResult RenjuThreatFilter(std::uint16_t* list, std::uint16_t length, std::uint8_t mover,
-                                     std::uint8_t black, std::uint8_t threatFlag) {
+                                     Player player, std::uint8_t threatFlag) {
+  const auto black = static_cast<std::uint8_t>(player);
   const std::uint32_t* blackValues = black == CellOwn ? CellScore1 : CellScore2;
   const std::uint32_t* whiteValues = black == CellOwn ? CellScore2 : CellScore1;
   TARVIK_CHECK(length <= CandidateLimit, "a renju filter list holds at most 28 entries");
@@ -157,7 +159,7 @@ ThreatFilterResult RenjuThreatFilter(std::uint16_t* list, std::uint16_t length, 
   // Entry 1 is the move of a decided root, and the only entry of a list that
   // lost all its cells: a legal one.
   if (forbidden.Holds(list[1]) || result.outcome == OutcomeUndecided) {
-    const std::uint16_t legal = FirstLegalBlackCell(black);
+    const std::uint16_t legal = FirstLegalBlackCell(player);
     if (legal != 0) list[1] = legal;
   }
   if (result.outcome == OutcomeUndecided) result.length = 1;
