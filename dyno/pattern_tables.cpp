@@ -534,9 +534,9 @@ void FillVariantPairs(const BuildState& b) {
   for (int v = 0; v < PatternVariantCount; ++v) {
     const auto variant = static_cast<PatternVariant>(v);
     const bool exact1 =
-        variant == PatternVariant::ExactFive || variant == PatternVariant::RenjuBlackOne;
+        variant == PatternVariant::ExactFive || variant == PatternVariant::RenjuPlayerOneBlack;
     const bool exact2 =
-        variant == PatternVariant::ExactFive || variant == PatternVariant::RenjuBlackTwo;
+        variant == PatternVariant::ExactFive || variant == PatternVariant::RenjuPlayerTwoBlack;
     for (int c = 0; c < RuleClassLimit; ++c) {
       const std::uint32_t* const entries = b.classEntries[c];
       VariantPairs[v][c] = entries[exact1 ? 2 : 0] | std::uint64_t{entries[exact2 ? 3 : 1]} << 32;
@@ -611,8 +611,6 @@ void SelectPatternVariant(PatternVariant variant) {
   }
 }
 
-void SelectPatternTables(GameRule rule, std::uint8_t black) {
-  SelectPatternVariant(VariantOf(rule, black));
-}
+void SelectPatternTables(GameRules rules) { SelectPatternVariant(VariantOf(rules)); }
 
 }  // namespace tarvik

@@ -59,18 +59,25 @@ constexpr int RuleClassCount = 253;
 constexpr int RuleClassLimit = 256;
 static_assert(RuleClassCount <= RuleClassLimit, "a class number must fit its byte");
 
-enum class PatternVariant : std::uint8_t { Freestyle, ExactFive, RenjuBlackOne, RenjuBlackTwo };
+// Under renju, which player's entries are Black's: player One's or player Two's.
+enum class PatternVariant : std::uint8_t {
+  Freestyle,
+  ExactFive,
+  RenjuPlayerOneBlack,
+  RenjuPlayerTwoBlack
+};
 constexpr int PatternVariantCount = 4;
 
 extern std::uint8_t RuleIndex[WindowCount];
 extern std::uint64_t VariantPairs[PatternVariantCount][RuleClassLimit];
 
-// The variant of the tables a game under `rule` is evaluated with; `black`
-// (the player code of Black, 1 or 2) matters only under renju.
-constexpr PatternVariant VariantOf(GameRule rule, std::uint8_t black) {
-  if (rule == GameRule::Freestyle) return PatternVariant::Freestyle;
-  if (rule == GameRule::ExactFive) return PatternVariant::ExactFive;
-  return black == 2 ? PatternVariant::RenjuBlackTwo : PatternVariant::RenjuBlackOne;
+// The variant of the tables a game under these rules is evaluated with;
+// Black matters only under renju.
+constexpr PatternVariant VariantOf(GameRules rules) {
+  if (rules.rule == GameRule::Freestyle) return PatternVariant::Freestyle;
+  if (rules.rule == GameRule::ExactFive) return PatternVariant::ExactFive;
+  return rules.black == Player::Two ? PatternVariant::RenjuPlayerTwoBlack
+                                    : PatternVariant::RenjuPlayerOneBlack;
 }
 
 // The entry of a window code for player 1 or 2 in a variant, read through
@@ -97,9 +104,9 @@ inline std::uint32_t ActivePatternEntry(std::uint32_t code, int player) {
   return static_cast<std::uint32_t>(ActivePatternPair(code) >> (player == 1 ? 0 : 32));
 }
 
-// Makes a variant active; SelectPatternTables picks it by rule and Black.
+// Makes a variant active; SelectPatternTables picks it by the rules.
 void SelectPatternVariant(PatternVariant variant);
-void SelectPatternTables(GameRule rule, std::uint8_t black);
+void SelectPatternTables(GameRules rules);
 
 // 1 until BuildPatternTables has filled all tables.
 extern std::uint8_t TablesPending;

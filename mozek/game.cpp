@@ -6,6 +6,7 @@
 #include "mozek/position/keys.h"
 #include "mozek/position/stones.h"
 #include "mozek/search/node_store.h"
+#include "mozek/search/think.h"
 #include "mozek/search/transposition.h"
 
 namespace tarvik {
@@ -36,7 +37,6 @@ bool StartGame(std::uint16_t width) {
 
 void ResetGame() {
   MoveCount = 0;
-  EvaluationBlack = 0;
   ClearRootNode();
   ClearCellScores();
   ClearBoardCells();
@@ -52,11 +52,7 @@ void PlaceStone(std::uint16_t column, std::uint16_t row, std::uint8_t code) {
   FollowMove(code, MoveList[MoveCount]);
 }
 
-void SetGameRule(GameRule rule) {
-  if (rule == EvaluationRule) return;
-  EvaluationRule = rule;
-  ClearRootNode();
-}
+void SetGameRule(GameRule rule) { SetGameRules({rule, EvaluationRules.black}); }
 
 void TakeBack() {
   RemoveLastStone();

@@ -282,7 +282,7 @@ int RunMatch(const Options& options) {
   std::printf(
       "A: %s\nB: %s\nsize %d, rule %d (%s), timeout_turn %d, timeout_match %d, tolerance %d ms\n",
       options.engineA.c_str(), options.engineB.c_str(), options.settings.size,
-      options.settings.rule, RuleName(RuleOfInfo(options.settings.rule)),
+      options.settings.rule, referee::RuleName(referee::RuleOfInfo(options.settings.rule)),
       options.settings.timeoutTurn, options.settings.timeoutMatch, options.settings.tolerance);
   if (options.settings.maxNode > 0) std::printf("max_node %d\n", options.settings.maxNode);
   for (int seat = 0; seat < 2; ++seat) {

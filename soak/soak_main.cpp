@@ -227,7 +227,7 @@ struct Summary {
       ++failures;
       failed.push_back(result.failure);
     }
-    if (result.forbidden != Forbidden::None) ++forbidden;
+    if (result.forbidden != referee::Forbidden::None) ++forbidden;
     falseWins.insert(falseWins.end(), result.falseWins.begin(), result.falseWins.end());
   }
 

@@ -79,24 +79,43 @@ bool BlackMayNotPlay(std::uint16_t c, std::uint32_t value, std::uint8_t black) {
 // compares the opponent's values with a four and more), and a five is never
 // forbidden, so only Black's fours are judged. The filter reads the
 // opponent's values at the listed cells alone: those are all the copy holds.
+//
+// A forbidden cell is no threat of Black's, but it is still a cell of
+// Black's line, and a White stone there blocks it: .XXX. whose left end is
+// forbidden to Black is still an open three by its right end, and White may
+// answer at either. So when the filter cuts White's list down to answers
+// to Black's threats short of a five, the forbidden cells it lost go back
+// at its end.
 ThreatFilterResult WhiteToMove(std::uint16_t* list, std::uint16_t length,
                                const std::uint32_t* blackValues, const std::uint32_t* whiteValues,
                                std::uint8_t black, std::uint8_t threatFlag) {
-  bool dropped = false;
+  ForbiddenCells forbidden;
+  std::uint32_t blackMax = 0;
   for (unsigned i = 1; i <= length; ++i) {
     const std::uint16_t c = list[i];
     const std::uint32_t v = blackValues[c];
-    const bool forbidden = v >= Four && v < Five && IsForbidden(c, black);
-    BlackValuesWithoutForbidden[c] = forbidden ? 0 : v;
-    dropped |= forbidden;
+    if (v > blackMax) blackMax = v;
+    const bool taken = v >= Four && v < Five && IsForbidden(c, black);
+    BlackValuesWithoutForbidden[c] = taken ? 0 : v;
+    if (taken) forbidden.cell[forbidden.count++] = c;
   }
-  return ThreatFilter(list, length, whiteValues,
-                      dropped ? BlackValuesWithoutForbidden : blackValues, threatFlag);
+  if (forbidden.count == 0) return ThreatFilter(list, length, whiteValues, blackValues, threatFlag);
+  ThreatFilterResult result =
+      ThreatFilter(list, length, whiteValues, BlackValuesWithoutForbidden, threatFlag);
+  if (result.outcome != OutcomeUndecided || blackMax >= Five) return result;
+  for (unsigned i = 0; i < forbidden.count; ++i) {
+    const std::uint16_t c = forbidden.cell[i];
+    bool kept = false;
+    for (unsigned k = 1; k <= result.length && !kept; ++k) kept = list[k] == c;
+    if (!kept) list[++result.length] = c;
+  }
+  return result;
 }
 
 }  // namespace
 
-std::uint16_t FirstLegalBlackCell(std::uint8_t black) {
+std::uint16_t FirstLegalBlackCell(Player player) {
+  const auto black = static_cast<std::uint8_t>(player);
   for (std::uint16_t c = static_cast<std::uint16_t>(BoardWidth + 1); c <= LastCell; ++c) {
     if (Board[c] == CellEmpty && !IsForbidden(c, black)) return c;
   }
@@ -104,7 +123,8 @@ std::uint16_t FirstLegalBlackCell(std::uint8_t black) {
 }
 
 ThreatFilterResult RenjuThreatFilter(std::uint16_t* list, std::uint16_t length, std::uint8_t mover,
-                                     std::uint8_t black, std::uint8_t threatFlag) {
+                                     Player player, std::uint8_t threatFlag) {
+  const auto black = static_cast<std::uint8_t>(player);
   const std::uint32_t* blackValues = black == CellOwn ? CellScore1 : CellScore2;
   const std::uint32_t* whiteValues = black == CellOwn ? CellScore2 : CellScore1;
   TARVIK_CHECK(length <= CandidateLimit, "a renju filter list holds at most 28 entries");
@@ -139,7 +159,7 @@ ThreatFilterResult RenjuThreatFilter(std::uint16_t* list, std::uint16_t length, 
   // Entry 1 is the move of a decided root, and the only entry of a list that
   // lost all its cells: a legal one.
   if (forbidden.Holds(list[1]) || result.outcome == OutcomeUndecided) {
-    const std::uint16_t legal = FirstLegalBlackCell(black);
+    const std::uint16_t legal = FirstLegalBlackCell(player);
     if (legal != 0) list[1] = legal;
   }
   if (result.outcome == OutcomeUndecided) result.length = 1;

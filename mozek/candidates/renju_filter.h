@@ -8,18 +8,19 @@
 
 #include <cstdint>
 
+#include "dyno/game_rule.h"
 #include "mozek/candidates/threat_filter.h"
 
 namespace tarvik {
 
-// ThreatFilter for a node of `mover` under renju, where Black is `black`
-// (the player of the first stone). list[1 .. length] as ThreatFilter takes
+// ThreatFilter for a node of `mover` (a stone code, 1 or 2) under renju,
+// where Black is the player `black`. list[1 .. length] as ThreatFilter takes
 // it. When Black is to move, the result holds no forbidden cell, and entry 1
 // is a legal cell whenever the board has one.
 ThreatFilterResult RenjuThreatFilter(std::uint16_t* list, std::uint16_t length, std::uint8_t mover,
-                                     std::uint8_t black, std::uint8_t threatFlag);
+                                     Player black, std::uint8_t threatFlag);
 
 // The first empty inside cell that Black may play, or 0 when there is none.
-std::uint16_t FirstLegalBlackCell(std::uint8_t black);
+std::uint16_t FirstLegalBlackCell(Player black);
 
 }  // namespace tarvik

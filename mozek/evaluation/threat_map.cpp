@@ -22,8 +22,7 @@ std::uint8_t ColumnDirty[LineTableSize];
 std::uint8_t AntiDiagonalDirty[DiagonalTableSize];
 std::uint8_t DiagonalDirty[DiagonalTableSize];
 std::uint32_t EvaluatedLineCount;
-GameRule EvaluationRule = GameRule::Freestyle;
-std::uint8_t EvaluationBlack = 0;
+GameRules EvaluationRules;
 
 namespace {
 
@@ -363,7 +362,7 @@ void MarkEveryLine() {
 // Out of line: a freestyle game never calls it, and the refresh's loops keep
 // their registers.
 [[gnu::noinline]] void FollowEvaluationRule() {
-  const PatternVariant wanted = VariantOf(EvaluationRule, RenjuBlack());
+  const PatternVariant wanted = VariantOf(EvaluationRules);
   if (wanted != ActivePatternVariant) SelectPatternVariant(wanted);
   if (wanted == MapVariant) return;
   MapVariant = wanted;
@@ -403,7 +402,7 @@ void SumScores() {
 // them, pays one test for the rule.
 void RefreshEvaluation() {
   if (TablesPending != 0) BuildPatternTables();
-  const unsigned variants = static_cast<unsigned>(EvaluationRule) |
+  const unsigned variants = static_cast<unsigned>(EvaluationRules.rule) |
                             static_cast<unsigned>(MapVariant) |
                             static_cast<unsigned>(ActivePatternVariant);
   if (variants != 0) [[unlikely]]

@@ -43,21 +43,15 @@ extern std::uint8_t DiagonalDirty[DiagonalTableSize];
 // refreshes, for tests and benchmarks.
 extern std::uint32_t EvaluatedLineCount;
 
-// The rule the map evaluates by; the game layer sets it. Under renju the
-// tables depend on which player is Black: EvaluationBlack, which the search
-// fixes from the stone counts at its root, or while it is 0 (after ResetGame,
-// or counts that no game gives) the player of the first stone
-// (Board[MoveList[1]]; player 1 on an empty board, where every entry is 0).
-// A refresh that finds the variant of the tables changed re-evaluates the
-// whole map with the new one.
-extern GameRule EvaluationRule;
-extern std::uint8_t EvaluationBlack;
-
-// The player whose tables are Black's under renju, as said above.
-inline std::uint8_t RenjuBlack() {
-  if (EvaluationBlack != 0) return EvaluationBlack;
-  return MoveCount >= 1 ? Board[MoveList[1]] : CellOwn;
-}
+// The engine's rule state: the rule and which player is Black
+// (dyno/game_rule.h), the one value that the threat map evaluates by and
+// that the renju filter and the move choice read. Only SetGameRules
+// (mozek/search/think.h) writes it: the search fixes Black from the stone
+// counts at its root, the game layer sets the rule, and a change of either
+// drops the kept search graph, which was evaluated by the old one. A refresh
+// that finds the variant of the tables changed re-evaluates the whole map
+// with the new one.
+extern GameRules EvaluationRules;
 
 // Brings the map up to date with Board (building the pattern tables first
 // at the first call of the process). Trusts that a game has been started.

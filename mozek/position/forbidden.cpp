@@ -114,31 +114,39 @@ constexpr std::uint32_t OpenFourPoints(const LineBits& line) {
 
 // What a line holds with the cell Black, in fields that add up over the
 // four lines without carrying into each other:
-//   bits 0-3    its fours (0 .. 2)
-//   bits 4-6    1 when it is a three, unless an open-four cell is forbidden
-//   bits 7-9    1 for exactly five through the cell
-//   bits 10-12  1 for six or more through the cell
+//   Fours      bits 0-3    its fours (0 .. 2)
+//   Threes     bits 4-6    1 when it is a three, unless an open-four cell is forbidden
+//   Fives      bits 7-9    1 for exactly five through the cell
+//   Overlines  bits 10-12  1 for six or more through the cell
 // The open-four cells of a three are apart, in ThreeCells.
 using LineTally = std::uint16_t;
-constexpr LineTally FourField = 0xF;
-constexpr int ThreeFieldShift = 4;
-constexpr LineTally OneThree = 1 << ThreeFieldShift;
-constexpr LineTally FiveField = 0x7 << 7;
-constexpr LineTally OverlineField = 0x7 << 10;
+
+struct TallyField {
+  int shift;
+  LineTally mask;  // of the field once shifted down
+
+  constexpr LineTally Of(int count) const { return static_cast<LineTally>(count << shift); }
+  constexpr int In(unsigned sum) const { return static_cast<int>(sum >> shift & mask); }
+};
+constexpr TallyField Fours{0, 0xF};
+constexpr TallyField Threes{4, 0x7};
+constexpr TallyField Fives{7, 0x7};
+constexpr TallyField Overlines{10, 0x7};
 
 constexpr LineTally TallyOf(const LineBits& line) {
   const int run = RunLength(line);
-  if (run == 5) return 1 << 7;
-  if (run > 5) return 1 << 10;
+  if (run == 5) return Fives.Of(1);
+  if (run > 5) return Overlines.Of(1);
   const int fours = FourCount(line);
-  if (fours > 0) return static_cast<LineTally>(fours);
-  return OpenFourPoints(line) != 0 ? OneThree : 0;
+  if (fours > 0) return Fours.Of(fours);
+  return Threes.Of(OpenFourPoints(line) != 0 ? 1 : 0);
 }
 
 // The cells that make a three an open four, offsets -3 .. +3 at bits 0 .. 6.
 constexpr std::uint8_t ThreeCellsOf(const LineBits& line) {
-  return TallyOf(line) == OneThree ? static_cast<std::uint8_t>(OpenFourPoints(line) >> (Centre - 3))
-                                   : 0;
+  return TallyOf(line) == Threes.Of(1)
+             ? static_cast<std::uint8_t>(OpenFourPoints(line) >> (Centre - 3))
+             : 0;
 }
 constexpr int ThreeCellCentre = 3;
 
@@ -187,8 +195,9 @@ constexpr std::array<std::array<std::uint8_t, SideKeyCount>, 2> SideCodes = [] {
 
 // The LineTallies index of the line through the cell along step: the side
 // codes of the five cells on either side. A fifth cell before the start of
-// storage (on one diagonal of the largest board) is read as the cell
-// itself: it lies beyond the border, where nothing counts.
+// storage (on one diagonal of the largest board) is read from the first
+// cell of storage instead: the line meets the border ring before it, where
+// a side ends, so what it holds never counts.
 inline unsigned LineIndex(Cell cell, std::ptrdiff_t step, const std::uint8_t* sideCodes) {
   const std::uint8_t* centre = Board + cell;
   const std::ptrdiff_t back = -step;
@@ -224,7 +233,7 @@ constexpr bool ScreenHoldsForEveryLine() {
       const int two = SideCount(up, 2) + SideCount(down, 2);
       const int three = SideCount(up, 3) + SideCount(down, 3);
       if (tally != 0 && (two < 1 || three < 2)) return false;
-      const bool twoFours = (tally & FourField) >= 2 || (tally & OverlineField) != 0;
+      const bool twoFours = Fours.In(tally) >= 2 || Overlines.In(tally) != 0;
       if (twoFours && (two < 2 || three < 3)) return false;
     }
   }
@@ -364,10 +373,10 @@ ForbiddenKind Judge(Cell cell, std::uint8_t black, int level, unsigned lines) {
     indices[d] = LineIndex(cell, DirectionStep[d], codes);
     sum += LineTallies[indices[d]];
   }
-  if ((sum & FiveField) != 0) return ForbiddenKind::None;
-  if ((sum & OverlineField) != 0) return ForbiddenKind::Overline;
-  if ((sum & FourField) >= 2) return ForbiddenKind::DoubleFour;
-  const int threeLines = static_cast<int>(sum >> ThreeFieldShift & 0x7);
+  if (Fives.In(sum) != 0) return ForbiddenKind::None;
+  if (Overlines.In(sum) != 0) return ForbiddenKind::Overline;
+  if (Fours.In(sum) >= 2) return ForbiddenKind::DoubleFour;
+  const int threeLines = Threes.In(sum);
   if (level > ForbiddenDepth || threeLines < 2) return ForbiddenKind::None;
   return FollowThrees(cell, black, level, lines, indices, threeLines);
 }

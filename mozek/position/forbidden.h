@@ -35,12 +35,16 @@ enum class ForbiddenKind : std::uint8_t {
   Overline = 6,
 };
 
-// How deep the judge follows threes. Level 1 is the move; the open-four
-// cell of a three found on level k is judged on level k + 1, with the
-// stones of levels 1 .. k on the board. Levels 1 .. ForbiddenDepth look at
-// threes, the level below only at fives, overlines and double fours. In
-// the positions of real games two levels decide every cell and none needs
-// a sixth; four bound the worst case (at most 8 open-four cells a level).
+// How deep the judge follows threes, and so what forbidden means here.
+// Level 1 is the move; the open-four cell of a three found on level k is
+// judged on level k + 1, with the stones of levels 1 .. k on the board.
+// Levels 1 .. ForbiddenDepth look at threes; the level below looks only at
+// fives, overlines and double fours, so a three found on the last level is
+// real unless its open-four cell makes a double four or an overline. In the
+// positions of real games two levels decide every cell and none needs a
+// sixth; four bound the worst case (at most 8 open-four cells a level).
+// Drawn positions show a double three that needs level 3 and a cell that
+// is allowed only by level 4.
 constexpr int ForbiddenDepth = 4;
 
 // The cheap screen, true for every cell that can be forbidden. A line

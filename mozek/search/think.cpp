@@ -227,22 +227,22 @@ void BeginSearch() {
 // root, where the engine is to move. Black moves first, so with as many
 // stones each the engine is Black, and with one stone fewer it is White;
 // whatever order a BOARD block listed the stones in. Counts that no game
-// gives leave it to the player of the first stone. A change of Black drops
-// the kept graph, which was evaluated with the other player's tables.
+// gives leave it to the player of the first stone (the engine on an empty
+// board).
 void FixRenjuBlack() {
-  if (EvaluationRule != GameRule::Renju) return;
+  if (!EvaluationRules.IsRenju()) return;
   int own = 0;
   for (int k = 1; k <= MoveCount; ++k) own += Board[MoveList[k]] == CellOwn;
   const int other = MoveCount - own;
-  const std::uint8_t before = RenjuBlack();
-  EvaluationBlack = own == other ? CellOwn : other == own + 1 ? CellOther : 0;
-  if (RenjuBlack() != before) ClearRootNode();
+  const std::uint8_t first = MoveCount >= 1 ? Board[MoveList[1]] : CellOwn;
+  const std::uint8_t black = own == other ? CellOwn : other == own + 1 ? CellOther : first;
+  SetGameRules({GameRule::Renju, PlayerOfCode(black)});
 }
 
 // The threat filter by the rule in force.
 ThreatFilterResult FilterList(std::uint16_t* list, std::uint16_t count, std::uint8_t mover) {
-  if (EvaluationRule == GameRule::Renju) {
-    return RenjuThreatFilter(list, count, mover, RenjuBlack(), LastMoveThreat[mover]);
+  if (EvaluationRules.IsRenju()) {
+    return RenjuThreatFilter(list, count, mover, EvaluationRules.black, LastMoveThreat[mover]);
   }
   const bool engine = mover == CellOwn;
   return ThreatFilter(list, count, engine ? CellScore1 : CellScore2,
@@ -251,13 +251,13 @@ ThreatFilterResult FilterList(std::uint16_t* list, std::uint16_t count, std::uin
 
 // The chosen cell, or under renju a cell Black may play when the chosen one
 // is forbidden to Black on move (a root list never holds such a cell; this
-// is the last guard).
+// is the last guard). At the root the engine is on move: only when its
+// stones are Black's can the cell be forbidden to it.
 std::uint16_t LegalChoice(std::uint16_t cell) {
-  if (EvaluationRule != GameRule::Renju) return cell;
-  const std::uint8_t black = RenjuBlack();
-  if (black != CellOwn || Board[cell] != CellEmpty) return cell;
-  if (!IsForbidden(cell, black)) return cell;
-  const std::uint16_t legal = FirstLegalBlackCell(black);
+  const GameRules rules = EvaluationRules;
+  if (!rules.IsRenju() || !rules.IsBlack(CellOwn) || Board[cell] != CellEmpty) return cell;
+  if (!IsForbidden(cell, rules.BlackCode())) return cell;
+  const std::uint16_t legal = FirstLegalBlackCell(rules.black);
   return legal != 0 ? legal : cell;
 }
 
@@ -270,6 +270,12 @@ void BoundNewNodes(std::uint32_t newNodeLimit) {
 }
 
 }  // namespace
+
+void SetGameRules(GameRules rules) {
+  if (rules == EvaluationRules) return;
+  EvaluationRules = rules;
+  ClearRootNode();
+}
 
 // The candidate sources and the filter work on a plain list; the node keeps
 // the entries it may try, packed, or entry 1 alone when it may try none (the

@@ -34,6 +34,7 @@
 
 #include <cstdint>
 
+#include "dyno/game_rule.h"
 #include "mozek/search/search_limits.h"
 
 namespace tarvik {
@@ -49,6 +50,13 @@ struct MovePair {
 // as it found them. Gives (0, 0), never an inside cell, when the board has
 // no empty cell, and before the first START (when there is no board at all).
 MovePair Think(const SearchLimits& limits = {});
+
+// The one writer of the engine's rule state, EvaluationRules
+// (mozek/evaluation/threat_map.h): the game layer sets the rule with it,
+// and every search under renju fixes Black with it from the stone counts at
+// its root. A change of the rule or of Black drops the kept graph, whose
+// positions are not keyed by either.
+void SetGameRules(GameRules rules);
 
 // What the running (or the last) search has done, for tests and benchmarks.
 // SearchNodeCount: the nodes of the search, those the walk reached from the

@@ -486,25 +486,25 @@ TEST(RuleTables, VariantsPairTheRulesOfBothPlayers) {
     const std::uint32_t exact1 = Exact1(code), exact2 = Exact2(code);
     mismatches += VariantEntry(PatternVariant::Freestyle, code, 1) != free1;
     mismatches += VariantEntry(PatternVariant::Freestyle, code, 2) != free2;
-    mismatches += VariantEntry(PatternVariant::RenjuBlackOne, code, 1) != exact1;
-    mismatches += VariantEntry(PatternVariant::RenjuBlackOne, code, 2) != free2;
-    mismatches += VariantEntry(PatternVariant::RenjuBlackTwo, code, 1) != free1;
-    mismatches += VariantEntry(PatternVariant::RenjuBlackTwo, code, 2) != exact2;
+    mismatches += VariantEntry(PatternVariant::RenjuPlayerOneBlack, code, 1) != exact1;
+    mismatches += VariantEntry(PatternVariant::RenjuPlayerOneBlack, code, 2) != free2;
+    mismatches += VariantEntry(PatternVariant::RenjuPlayerTwoBlack, code, 1) != free1;
+    mismatches += VariantEntry(PatternVariant::RenjuPlayerTwoBlack, code, 2) != exact2;
   }
   EXPECT_EQ(mismatches, 0u);
   // A six: Black's is no five under renju, White's is.
   const std::uint32_t six = CodeOf(".XXXX+X...."), sixOther = CodeOf(".OOOO+O....");
-  EXPECT_EQ(VariantEntry(PatternVariant::RenjuBlackOne, six, 1), 0u);
-  EXPECT_EQ(VariantEntry(PatternVariant::RenjuBlackOne, sixOther, 2), 1086024u);
-  EXPECT_EQ(VariantEntry(PatternVariant::RenjuBlackTwo, six, 1), 1086024u);
-  EXPECT_EQ(VariantEntry(PatternVariant::RenjuBlackTwo, sixOther, 2), 0u);
+  EXPECT_EQ(VariantEntry(PatternVariant::RenjuPlayerOneBlack, six, 1), 0u);
+  EXPECT_EQ(VariantEntry(PatternVariant::RenjuPlayerOneBlack, sixOther, 2), 1086024u);
+  EXPECT_EQ(VariantEntry(PatternVariant::RenjuPlayerTwoBlack, six, 1), 1086024u);
+  EXPECT_EQ(VariantEntry(PatternVariant::RenjuPlayerTwoBlack, sixOther, 2), 0u);
 }
 
 TEST(RuleTables, VariantOfRuleAndBlack) {
-  EXPECT_EQ(VariantOf(GameRule::Freestyle, 2), PatternVariant::Freestyle);
-  EXPECT_EQ(VariantOf(GameRule::ExactFive, 2), PatternVariant::ExactFive);
-  EXPECT_EQ(VariantOf(GameRule::Renju, 1), PatternVariant::RenjuBlackOne);
-  EXPECT_EQ(VariantOf(GameRule::Renju, 2), PatternVariant::RenjuBlackTwo);
+  EXPECT_EQ(VariantOf({GameRule::Freestyle, Player::Two}), PatternVariant::Freestyle);
+  EXPECT_EQ(VariantOf({GameRule::ExactFive, Player::Two}), PatternVariant::ExactFive);
+  EXPECT_EQ(VariantOf({GameRule::Renju, Player::One}), PatternVariant::RenjuPlayerOneBlack);
+  EXPECT_EQ(VariantOf({GameRule::Renju, Player::Two}), PatternVariant::RenjuPlayerTwoBlack);
 }
 
 // Every code names a class of the list, every class is used, no two are
@@ -534,18 +534,17 @@ TEST(RuleTables, SelectionMakesAVariantActive) {
   SelectPatternVariant(PatternVariant::Freestyle);
   EXPECT_EQ(ActivePatternIndex, PatternIndex);
   struct Selection {
-    GameRule rule;
-    std::uint8_t black;
+    GameRules rules;
     PatternVariant variant;
   };
   const Selection selections[] = {
-      {GameRule::ExactFive, 1, PatternVariant::ExactFive},
-      {GameRule::Renju, 1, PatternVariant::RenjuBlackOne},
-      {GameRule::Renju, 2, PatternVariant::RenjuBlackTwo},
-      {GameRule::Freestyle, 2, PatternVariant::Freestyle},
+      {{GameRule::ExactFive, Player::One}, PatternVariant::ExactFive},
+      {{GameRule::Renju, Player::One}, PatternVariant::RenjuPlayerOneBlack},
+      {{GameRule::Renju, Player::Two}, PatternVariant::RenjuPlayerTwoBlack},
+      {{GameRule::Freestyle, Player::Two}, PatternVariant::Freestyle},
   };
   for (const Selection& s : selections) {
-    SelectPatternTables(s.rule, s.black);
+    SelectPatternTables(s.rules);
     EXPECT_EQ(ActivePatternVariant, s.variant);
     std::uint64_t mismatches = 0;
     for (std::uint32_t code = 0; code < WindowCount; code += 7) {
@@ -555,7 +554,7 @@ TEST(RuleTables, SelectionMakesAVariantActive) {
     EXPECT_EQ(mismatches, 0u) << static_cast<int>(s.variant);
   }
   EXPECT_EQ(ActivePatternIndex, PatternIndex);
-  SelectPatternTables(GameRule::ExactFive, 1);
+  SelectPatternTables({GameRule::ExactFive, Player::One});
   TablesPending = 1;
   BuildPatternTables();
   EXPECT_EQ(ActivePatternVariant, PatternVariant::ExactFive);

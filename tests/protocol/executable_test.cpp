@@ -165,7 +165,7 @@ TEST(ExecutableMoves, FirstMoveOnAnEmptyBoard) {
 // Replies that decide a game, each from a fresh process: the reply to a
 // first stone (the first draw of the generator), completing the engine's own
 // five, blocking the opponent's four, and under renju a win on Black's
-// forbidden cell.
+// forbidden cell and a win that does not count on White leaving one alone.
 TEST(ExecutableMoves, DecisiveReplies) {
   const struct {
     const char* name;
@@ -185,6 +185,13 @@ TEST(ExecutableMoves, DecisiveReplies) {
       // a double three of Black's.
       {"renju win on a forbidden cell", "4",
        "BOARD\n8,4,1\n9,4,1\n10,4,1\n0,14,1\n4,2,2\n6,2,2\n5,3,2\n6,3,2\n11,4,2\nDONE", "7,4\r\n"},
+      // The engine is Black, ten stones each. 12,8 makes an open three
+      // whose left end 9,5 is Black's forbidden cell, and White refutes it by
+      // blocking there; 9,9 wins.
+      {"renju win past a three with a forbidden end", "4",
+       "BOARD\n8,6,1\n6,5,2\n9,6,1\n6,7,2\n9,7,1\n6,6,2\n6,4,1\n7,5,2\n10,6,1\n7,6,2\n11,5,1\n"
+       "12,4,2\n11,6,1\n12,6,2\n11,7,1\n6,8,2\n6,9,1\n11,8,2\n11,3,1\n11,4,2\nDONE",
+       "9,9\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -79,7 +79,7 @@ TEST_F(RuleSetting, HoldsFromAnEmptyBoardOrTheNextGame) {
   for (const auto& c : cases) {
     ResetFrontEnd();
     Run(c.input);
-    EXPECT_EQ(EvaluationRule, c.rule) << c.input;
+    EXPECT_EQ(EvaluationRules.rule, c.rule) << c.input;
   }
   ResetFrontEnd();
   EXPECT_EQ(Run("INFO rule 4\n"), "");
@@ -94,7 +94,7 @@ TEST_F(RuleSetting, AChangeDropsTheKeptGraph) {
   EXPECT_EQ(RootNode, 0u);
   SetGameRule(GameRule::Renju);
   EXPECT_TRUE(IsNoNode(RootNode));
-  EXPECT_EQ(EvaluationRule, GameRule::Renju);
+  EXPECT_EQ(EvaluationRules.rule, GameRule::Renju);
 }
 
 }  // namespace

@@ -19,20 +19,22 @@ namespace {
 TEST(GameRules, TheRuleOfAnInfoValue) {
   const struct {
     int info;
-    GameRule rule;
+    referee::GameRule rule;
   } cases[] = {
-      {0, GameRule::Freestyle}, {2, GameRule::Freestyle}, {8, GameRule::Freestyle},
-      {1, GameRule::ExactFive}, {3, GameRule::ExactFive}, {9, GameRule::ExactFive},
-      {4, GameRule::Renju},     {5, GameRule::Renju},     {6, GameRule::Renju},
-      {12, GameRule::Renju},
+      {0, referee::GameRule::Freestyle}, {2, referee::GameRule::Freestyle},
+      {8, referee::GameRule::Freestyle}, {1, referee::GameRule::ExactFive},
+      {3, referee::GameRule::ExactFive}, {9, referee::GameRule::ExactFive},
+      {4, referee::GameRule::Renju},     {5, referee::GameRule::Renju},
+      {6, referee::GameRule::Renju},     {12, referee::GameRule::Renju},
   };
-  for (const auto& c : cases) EXPECT_EQ(RuleOfInfo(c.info), c.rule) << c.info;
+  for (const auto& c : cases) EXPECT_EQ(referee::RuleOfInfo(c.info), c.rule) << c.info;
 }
 
 // A board drawn as rows: X and O stones, * the cell to play, . empty; it
 // lies at the top left of a square board as large as its longest side. The
 // X stones go first, so that X is Black, with the seat `xSeat`.
-Referee Drawn(const std::vector<const char*>& rows, GameRule rule, int xSeat, int& x, int& y) {
+Referee Drawn(const std::vector<const char*>& rows, referee::GameRule rule, int xSeat, int& x,
+              int& y) {
   int size = static_cast<int>(rows.size());
   for (const char* row : rows) size = std::max(size, static_cast<int>(std::string(row).size()));
   Referee referee;
@@ -59,7 +61,7 @@ std::string Described(const MoveVerdict& verdict) {
     case MoveOutcome::Overline:
       return "overline, goes on";
     case MoveOutcome::Forbidden:
-      return std::string("forbidden: ") + ForbiddenName(verdict.forbidden);
+      return std::string("forbidden: ") + referee::ForbiddenName(verdict.forbidden);
   }
   return "?";
 }
@@ -179,7 +181,8 @@ TEST(GameReferee, JudgesAMoveByTheRule) {
        "goes on",
        "goes on"},
   };
-  const GameRule rules[] = {GameRule::Freestyle, GameRule::ExactFive, GameRule::Renju};
+  const referee::GameRule rules[] = {referee::GameRule::Freestyle, referee::GameRule::ExactFive,
+                                     referee::GameRule::Renju};
   for (const auto& c : cases) {
     const char* expected[] = {c.freestyle, c.exactFive, c.renju};
     for (int r = 0; r < 3; ++r) {
@@ -189,8 +192,36 @@ TEST(GameReferee, JudgesAMoveByTheRule) {
         ASSERT_GE(x, 0) << c.name;
         const int seat = c.mover == 'X' ? xSeat : 3 - xSeat;
         EXPECT_EQ(Described(referee.Judge(x, y, seat)), expected[r])
-            << c.name << ", " << RuleName(rules[r]) << ", X has seat " << xSeat;
+            << c.name << ", " << referee::RuleName(rules[r]) << ", X has seat " << xSeat;
       }
+    }
+  }
+}
+
+// A false win: six or more in a row that the rule does not count, on a
+// cell where the other seat would not make five. X moves; both seats take a
+// turn as X.
+TEST(GameReferee, AFalseWinIsASixThatNeitherWinsNorBlocksAFive) {
+  const std::vector<const char*> six = {"XXX*XX..."};
+  // O's column of four ends on *: O makes five there.
+  const std::vector<const char*> sixOnAFive = {"XXX*XX...", "...O.....", "...O.....", "...O.....",
+                                               "...O....."};
+  const struct {
+    const char* name;
+    const std::vector<const char*>& rows;
+    referee::GameRule rule;
+    bool falseWin;
+  } cases[] = {
+      {"a six under exact five", six, referee::GameRule::ExactFive, true},
+      {"a six that blocks a five", sixOnAFive, referee::GameRule::ExactFive, false},
+      {"a six under freestyle wins", six, referee::GameRule::Freestyle, false},
+      {"a six of Black under renju is forbidden", six, referee::GameRule::Renju, false},
+  };
+  for (const auto& c : cases) {
+    for (const int xSeat : {1, 2}) {
+      int x = -1, y = -1;
+      const Referee referee = Drawn(c.rows, c.rule, xSeat, x, y);
+      EXPECT_EQ(referee.FalseWin(x, y, xSeat), c.falseWin) << c.name << ", X has seat " << xSeat;
     }
   }
 }
@@ -198,7 +229,7 @@ TEST(GameReferee, JudgesAMoveByTheRule) {
 // Black is the seat of the first stone; on an empty board, the seat to move.
 TEST(GameReferee, BlackIsTheSeatOfTheFirstStone) {
   Referee referee;
-  referee.Clear(15, GameRule::Renju);
+  referee.Clear(15, referee::GameRule::Renju);
   EXPECT_TRUE(referee.IsBlack(1));
   EXPECT_TRUE(referee.IsBlack(2));
   referee.Place({7, 7, 2});
@@ -213,11 +244,11 @@ TEST(GameReferee, BlackIsTheSeatOfTheFirstStone) {
 
 TEST(ForbiddenPoints, MatchTheAdjudicatedPositions) {
   int positions = 0, cells = 0, mismatches = 0;
-  std::map<Forbidden, int> kinds;
+  std::map<referee::Forbidden, int> kinds;
   for (const test_support::AdjudicatedPosition& position :
        test_support::ReadAdjudicatedPositions()) {
     Referee referee;
-    referee.Clear(15, GameRule::Renju);
+    referee.Clear(15, referee::GameRule::Renju);
     int seat = 1;
     for (const auto& [x, y] : position.stones) {
       ASSERT_EQ(referee.At(x, y), 0) << "line " << position.line << ": " << x << "," << y;
@@ -231,16 +262,18 @@ TEST(ForbiddenPoints, MatchTheAdjudicatedPositions) {
         if (referee.At(x, y) != 0) continue;
         ++cells;
         const auto found = position.forbidden.find({x, y});
-        const Forbidden want = found == position.forbidden.end()
-                                   ? Forbidden::None
-                                   : static_cast<Forbidden>(found->second);
+        const referee::Forbidden want = found == position.forbidden.end()
+                                            ? referee::Forbidden::None
+                                            : static_cast<referee::Forbidden>(found->second);
         const MoveVerdict verdict = referee.Judge(x, y, 1);
-        const Forbidden got =
-            verdict.outcome == MoveOutcome::Forbidden ? verdict.forbidden : Forbidden::None;
+        const referee::Forbidden got = verdict.outcome == MoveOutcome::Forbidden
+                                           ? verdict.forbidden
+                                           : referee::Forbidden::None;
         ++kinds[want];
         if (got != want && ++mismatches <= 20) {
           ADD_FAILURE() << "line " << position.line << ": " << x << "," << y << " is "
-                        << ForbiddenName(got) << ", adjudicated " << ForbiddenName(want);
+                        << referee::ForbiddenName(got) << ", adjudicated "
+                        << referee::ForbiddenName(want);
         }
       }
     }
@@ -248,9 +281,9 @@ TEST(ForbiddenPoints, MatchTheAdjudicatedPositions) {
   EXPECT_EQ(mismatches, 0) << "of " << cells << " cells";
   // The file's header gives these counts: the whole file was read.
   EXPECT_EQ(positions, 2581);
-  EXPECT_EQ(kinds[Forbidden::DoubleThree], 364);
-  EXPECT_EQ(kinds[Forbidden::DoubleFour], 42);
-  EXPECT_EQ(kinds[Forbidden::Overline], 7);
+  EXPECT_EQ(kinds[referee::Forbidden::DoubleThree], 364);
+  EXPECT_EQ(kinds[referee::Forbidden::DoubleFour], 42);
+  EXPECT_EQ(kinds[referee::Forbidden::Overline], 7);
 }
 
 }  // namespace

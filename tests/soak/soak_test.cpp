@@ -99,10 +99,27 @@ TEST(SoakGames, WholeGamesUnderEachRule) {
     const SoakGameResult result = PlaySoakGame(settings);
     SCOPED_TRACE(result.record);
     EXPECT_EQ(result.failure, "");
-    EXPECT_EQ(result.forbidden, Forbidden::None);
+    EXPECT_EQ(result.forbidden, referee::Forbidden::None);
     EXPECT_TRUE(result.falseWins.empty());
     EXPECT_GT(result.engineMoves, 0);
   }
+}
+
+// Under renju the random player, Black when it begins, plays a forbidden
+// cell only when it has no other; that move ends the game, and the other
+// seat wins. On this seed's 6 by 6 board it comes to that against a
+// stand-in that fills the rows in order.
+TEST(SoakGames, TheRandomPlayersForbiddenMoveLosesTheGame) {
+  SoakGameSettings settings = QuickGame(112, 6, SoakOpponent::Random);
+  settings.enginePath = WriteStandIn("soak_row_order", "", "0");
+  settings.rule = 4;
+  settings.rates = {0, 0, 0, 0};
+  const SoakGameResult result = PlaySoakGame(settings);
+  SCOPED_TRACE(result.record);
+  EXPECT_EQ(result.failure, "");
+  EXPECT_EQ(result.outcome, SoakOutcome::Forbidden);
+  EXPECT_EQ(result.beganSeat, 2);
+  EXPECT_EQ(result.winner, 1);
 }
 
 SoakGameSettings StandInGame(const std::string& enginePath, std::uint64_t seed,
@@ -242,7 +259,7 @@ TEST(SoakReferee, JudgesTheGameByTheRule) {
         EXPECT_EQ(result.failure, "");
       } else {
         EXPECT_NE(result.failure.find(c.failure), std::string::npos) << result.failure;
-        EXPECT_NE(result.forbidden, Forbidden::None);
+        EXPECT_NE(result.forbidden, referee::Forbidden::None);
         const std::string start = "START 10\nINFO rule " + std::to_string(c.rule) + "\n";
         EXPECT_NE(result.failure.find(start), std::string::npos) << result.failure;
       }

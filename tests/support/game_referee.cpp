@@ -77,7 +77,7 @@ int ThinkingBudget(int timeoutTurn, long long timeLeft, int timeoutMatch, bool f
   return static_cast<int>(budget);
 }
 
-void Referee::Clear(int size, GameRule rule) {
+void Referee::Clear(int size, referee::GameRule rule) {
   rule_ = rule;
   board_.Clear(size);
   history_.clear();
@@ -95,15 +95,15 @@ void Referee::TakeBackLast() {
 }
 
 MoveVerdict Referee::Judge(int x, int y, int seat) const {
-  if (rule_ == GameRule::Renju && IsBlack(seat)) {
-    const Forbidden kind = board_.ForbiddenFor(x, y, seat);
-    if (kind != Forbidden::None) return {MoveOutcome::Forbidden, kind};
-    if (board_.MakesFive(x, y, seat, true)) return {MoveOutcome::Wins, Forbidden::None};
+  if (rule_ == referee::GameRule::Renju && IsBlack(seat)) {
+    const referee::Forbidden kind = board_.ForbiddenFor(x, y, seat);
+    if (kind != referee::Forbidden::None) return {MoveOutcome::Forbidden, kind};
+    if (board_.MakesFive(x, y, seat, true)) return {MoveOutcome::Wins, referee::Forbidden::None};
     return {};
   }
-  if (board_.MakesFive(x, y, seat, rule_ == GameRule::ExactFive))
-    return {MoveOutcome::Wins, Forbidden::None};
-  if (board_.MakesFive(x, y, seat, false)) return {MoveOutcome::Overline, Forbidden::None};
+  if (board_.MakesFive(x, y, seat, rule_ == referee::GameRule::ExactFive))
+    return {MoveOutcome::Wins, referee::Forbidden::None};
+  if (board_.MakesFive(x, y, seat, false)) return {MoveOutcome::Overline, referee::Forbidden::None};
   return {};
 }
 
@@ -114,12 +114,13 @@ bool Referee::FalseWin(int x, int y, int seat) const {
 
 int Referee::LineThrough(int x, int y, int seat) const {
   int longest = 0;
-  for (int d = 0; d < RuleBoard::Lines; ++d) longest = std::max(longest, board_.Run(x, y, seat, d));
+  for (int d = 0; d < referee::RuleBoard::Lines; ++d)
+    longest = std::max(longest, board_.Run(x, y, seat, d));
   return longest;
 }
 
 bool Referee::OpenFourThrough(int x, int y, int seat) const {
-  for (int d = 0; d < RuleBoard::Lines; ++d) {
+  for (int d = 0; d < referee::RuleBoard::Lines; ++d) {
     const int ahead = board_.Reach(x, y, seat, d, 1);
     const int behind = board_.Reach(x, y, seat, d, -1);
     if (1 + ahead + behind != 4) continue;

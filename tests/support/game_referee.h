@@ -62,16 +62,16 @@ enum class MoveOutcome : std::uint8_t {
 
 struct MoveVerdict {
   MoveOutcome outcome = MoveOutcome::GoesOn;
-  Forbidden forbidden = Forbidden::None;  // why, for MoveOutcome::Forbidden
+  referee::Forbidden forbidden = referee::Forbidden::None;  // why, for MoveOutcome::Forbidden
 };
 
 // The driver's own board; the seats are 1 and 2. Black is the seat of the
 // first stone, or on an empty board the seat to move.
 class Referee {
  public:
-  void Clear(int size, GameRule rule = GameRule::Freestyle);
+  void Clear(int size, referee::GameRule rule = referee::GameRule::Freestyle);
   int Size() const { return board_.Size(); }
-  GameRule Rule() const { return rule_; }
+  referee::GameRule Rule() const { return rule_; }
   bool Inside(int x, int y) const { return board_.Inside(x, y); }
   int At(int x, int y) const { return board_.At(x, y); }
   bool Full() const { return static_cast<int>(history_.size()) == Size() * Size(); }
@@ -105,8 +105,8 @@ class Referee {
   bool FalseWin(int x, int y, int seat) const;
 
  private:
-  GameRule rule_ = GameRule::Freestyle;
-  RuleBoard board_;
+  referee::GameRule rule_ = referee::GameRule::Freestyle;
+  referee::RuleBoard board_;
   std::vector<Stone> history_;
 };
 

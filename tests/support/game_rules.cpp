@@ -2,16 +2,18 @@
 
 #include <algorithm>
 
-namespace tarvik {
+namespace tarvik::referee {
 
 namespace {
 
 constexpr int Steps[RuleBoard::Lines][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
 
-// How deep the check of a three follows straight-four points that are
-// themselves threatened by a forbidden shape; real positions stop well
-// before it.
-constexpr int MaxDepth = 8;
+// The levels on which threes count, under the same bound as the engine's
+// judge (mozek/position/forbidden.h): the move is on level 1, the
+// straight-four point of a three on level k is judged on level k + 1, and
+// on the level below the last a cell is forbidden only by a double four or
+// an overline.
+constexpr int ThreeLevels = 4;
 
 }  // namespace
 
@@ -77,17 +79,18 @@ bool RuleBoard::MakesFive(int x, int y, int seat, bool exact) const {
 
 Forbidden RuleBoard::ForbiddenFor(int x, int y, int black) const {
   RuleBoard scratch = *this;
-  return scratch.Judge(x, y, black, 0);
+  return scratch.Judge(x, y, black, 1);
 }
 
-Forbidden RuleBoard::Judge(int x, int y, int black, int depth) {
+Forbidden RuleBoard::Judge(int x, int y, int black, int level) {
   if (MakesFive(x, y, black, true)) return Forbidden::None;
   if (MakesFive(x, y, black, false)) return Forbidden::Overline;
   Set(x, y, black);
   int fours = 0, threes = 0;
   for (int d = 0; d < Lines; ++d) fours += FoursThrough(x, y, black, d);
   // (A line that holds a four holds no three.)
-  for (int d = 0; d < Lines && fours < 2; ++d) threes += ThreeThrough(x, y, black, d, depth);
+  for (int d = 0; d < Lines && fours < 2 && level <= ThreeLevels; ++d)
+    threes += ThreeThrough(x, y, black, d, level);
   Set(x, y, 0);
   if (fours >= 2) return Forbidden::DoubleFour;
   if (threes >= 2) return Forbidden::DoubleThree;
@@ -119,7 +122,7 @@ int RuleBoard::FoursThrough(int x, int y, int black, int d) const {
   return count;
 }
 
-bool RuleBoard::ThreeThrough(int x, int y, int black, int d, int depth) {
+bool RuleBoard::ThreeThrough(int x, int y, int black, int d, int level) {
   for (int k = -3; k <= 3; ++k) {
     if (k == 0 || Along(x, y, d, k) != 0) continue;
     const int cx = x + k * Steps[d][0], cy = y + k * Steps[d][1];
@@ -127,7 +130,7 @@ bool RuleBoard::ThreeThrough(int x, int y, int black, int d, int depth) {
     const bool straight = StraightFour(x, y, black, d, k);
     Set(cx, cy, 0);
     if (!straight) continue;
-    if (depth >= MaxDepth || Judge(cx, cy, black, depth + 1) == Forbidden::None) return true;
+    if (Judge(cx, cy, black, level + 1) == Forbidden::None) return true;
   }
   return false;
 }
@@ -143,4 +146,4 @@ bool RuleBoard::StraightFour(int x, int y, int black, int d, int k) const {
   return true;
 }
 
-}  // namespace tarvik
+}  // namespace tarvik::referee

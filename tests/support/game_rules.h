@@ -1,13 +1,14 @@
 // The rule sets a game is judged by, and what they say of a stone on an
 // empty cell: whether it makes a five that wins, and under renju whether it
 // is a forbidden move of Black. Written from the rules alone, plainly and
-// apart from the engine's own code, so that the drivers cross-check it.
+// apart from the engine's own code, so that the drivers cross-check it. Its
+// names live in a namespace of their own, apart from the engine's rule.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
-namespace tarvik {
+namespace tarvik::referee {
 
 // From the value of INFO rule: bit 4 renju, else bit 1 exact five, else
 // freestyle; the other bits (2, a continuous game; 8) are not the
@@ -61,9 +62,9 @@ class RuleBoard {
   Forbidden ForbiddenFor(int x, int y, int black) const;
 
  private:
-  // ForbiddenFor on this board, which it changes and restores; `depth`
-  // counts the nested checks of straight-four points.
-  Forbidden Judge(int x, int y, int black, int depth);
+  // ForbiddenFor on this board, which it changes and restores, on a level
+  // of the nested checks of straight-four points (the move is on level 1).
+  Forbidden Judge(int x, int y, int black, int level);
 
   // With a Black stone on (x, y): the fours through it on line d, each a set
   // of four stones that one more stone makes exactly five (a straight four
@@ -73,7 +74,7 @@ class RuleBoard {
   // With a Black stone on (x, y): whether line d holds a three through it,
   // a cell where one more stone, itself not forbidden, makes a straight
   // four with it.
-  bool ThreeThrough(int x, int y, int black, int d, int depth);
+  bool ThreeThrough(int x, int y, int black, int d, int level);
 
   // With Black stones on (x, y) and on the cell `k` steps along line d:
   // whether they stand in a straight four, four in a row where a stone at
@@ -84,4 +85,4 @@ class RuleBoard {
   std::vector<int> cells_;
 };
 
-}  // namespace tarvik
+}  // namespace tarvik::referee

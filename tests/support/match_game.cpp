@@ -30,7 +30,7 @@ bool SameOpening(const Opening& a, const Opening& b) {
 int ColourOf(std::size_t index) { return index % 2 == 0 ? 1 : 2; }
 
 void PlaceAll(Referee& referee, int size, const Opening& stones, int black,
-              GameRule rule = GameRule::Freestyle) {
+              referee::GameRule rule = referee::GameRule::Freestyle) {
   referee.Clear(size, rule);
   for (std::size_t i = 0; i < stones.size(); ++i)
     referee.Place({stones[i].x, stones[i].y, ColourOf(i) == 1 ? black : 3 - black});
@@ -246,7 +246,7 @@ MatchGameResult PlayMatchGame(const MatchSettings& settings, const std::string& 
   for (const int seat : {1, 2})
     if (!engines[seat]->Start()) return fault(seat);
   Referee referee;
-  PlaceAll(referee, settings.size, opening, black, RuleOfInfo(settings.rule));
+  PlaceAll(referee, settings.size, opening, black, referee::RuleOfInfo(settings.rule));
   result.game = opening;
   int toMove = ColourOf(opening.size()) == 1 ? black : 3 - black;
   for (;;) {
@@ -266,8 +266,8 @@ MatchGameResult PlayMatchGame(const MatchSettings& settings, const std::string& 
       result.outcome = MatchOutcome::Forbidden;
       result.faultSeat = toMove;
       result.winner = 3 - toMove;
-      result.fault = std::string("a forbidden move of Black (") + ForbiddenName(verdict.forbidden) +
-                     ") at " + Pair(cell.x, cell.y);
+      result.fault = std::string("a forbidden move of Black (") +
+                     referee::ForbiddenName(verdict.forbidden) + ") at " + Pair(cell.x, cell.y);
       break;
     }
     if (falseWin) {

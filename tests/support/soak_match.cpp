@@ -124,7 +124,7 @@ class SoakGame {
   }
 
   void NewGame() {
-    referee_.Clear(settings_.size, RuleOfInfo(settings_.rule));
+    referee_.Clear(settings_.size, referee::RuleOfInfo(settings_.rule));
     toMove_ = 1 + events_.Below(2);
     result_.beganSeat = toMove_;
   }
@@ -337,8 +337,8 @@ class SoakGame {
       Note(std::string(1, SeatLetter(seat)) + Pair(x, y) + "/" + std::to_string(elapsed) +
            " [forbidden]");
       return Fail(seat,
-                  std::string("a forbidden move of Black (") + ForbiddenName(verdict.forbidden) +
-                      "), in reply to " + asked,
+                  std::string("a forbidden move of Black (") +
+                      referee::ForbiddenName(verdict.forbidden) + "), in reply to " + asked,
                   *reply);
     }
     if (referee_.FalseWin(x, y, seat)) {

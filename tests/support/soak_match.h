@@ -91,7 +91,7 @@ struct SoakGameResult {
   int largestOverBudget = 0;
   std::string failure;  // empty when the game passed every check
   // Why the engine's move that failed the game was forbidden, else None.
-  Forbidden forbidden = Forbidden::None;
+  referee::Forbidden forbidden = referee::Forbidden::None;
   std::vector<std::string> falseWins;  // the engine's false wins, each with the game's settings
   std::string record;                  // the game: settings, moves and events
 };

@@ -16,6 +16,7 @@
 #include "mozek/position/board.h"
 #include "mozek/position/forbidden.h"
 #include "mozek/position/stones.h"
+#include "mozek/search/think.h"
 #include "mozek/types.h"
 #include "support/adjudicated_positions.h"
 
@@ -56,9 +57,9 @@ class RenjuFilter : public testing::TestWithParam<std::uint8_t> {
  protected:
   void SetUp() override {
     if (TablesPending) BuildPatternTables();
-    SetGameRule(GameRule::Renju);
+    SetGameRules({GameRule::Renju, PlayerOfCode(GetParam())});
   }
-  void TearDown() override { SetGameRule(GameRule::Freestyle); }
+  void TearDown() override { SetGameRules({}); }
 
   // The candidate list of the position, as the search makes it.
   static std::uint16_t Candidates(List& list) {
@@ -131,7 +132,7 @@ TEST_P(RenjuFilter, BlackDropsItsForbiddenCells) {
   List plain = list;
   EXPECT_GT(PlainFilter(plain, count, black).outcome, 0);  // freestyle's view
 
-  const ThreatFilterResult r = RenjuThreatFilter(list.data(), count, black, black, 0);
+  const ThreatFilterResult r = RenjuThreatFilter(list.data(), count, black, PlayerOfCode(black), 0);
   EXPECT_EQ(r.outcome, OutcomeUndecided);
   EXPECT_EQ(r.length, count - 1);
   EXPECT_FALSE(Holds(list, r.length, drawn.marked));
@@ -149,7 +150,8 @@ TEST_P(RenjuFilter, WhiteDoesNotAnswerAForbiddenThreat) {
   List plain = list;
   EXPECT_LT(PlainFilter(plain, count, Opponent(black)).length, count);
 
-  const ThreatFilterResult r = RenjuThreatFilter(list.data(), count, Opponent(black), black, 0);
+  const ThreatFilterResult r =
+      RenjuThreatFilter(list.data(), count, Opponent(black), PlayerOfCode(black), 0);
   EXPECT_EQ(r.outcome, OutcomeUndecided);
   EXPECT_EQ(r.length, count);
 }
@@ -166,11 +168,54 @@ TEST_P(RenjuFilter, AFourBlockedOnlyOnAForbiddenCellWins) {
   EXPECT_EQ(freestyle.outcome, OutcomeUndecided);
   EXPECT_EQ(plain[1], drawn.marked);  // freestyle blocks there
 
-  const ThreatFilterResult r = RenjuThreatFilter(list.data(), count, black, black, 0);
+  const ThreatFilterResult r = RenjuThreatFilter(list.data(), count, black, PlayerOfCode(black), 0);
   EXPECT_LT(r.outcome, 0);
   EXPECT_EQ(r.length, 0);
   EXPECT_EQ(Board[list[1]], CellEmpty);
   EXPECT_FALSE(IsForbidden(list[1], black));  // the move of a lost root is still legal
+}
+
+// Black's open three .XXX. whose left end * is a double four of Black's:
+// the right end + still makes an open four, and White may block at either.
+constexpr const char* ThreeWithAForbiddenEnd = R"(
+...............
+...............
+...............
+....O..........
+....X..........
+....X..........
+....X..........
+....*XXX+......
+...............
+...............
+...............
+...............
+...............
+...............
+...............
+)";
+
+// White answers the open three at both ends: Black cannot play the
+// forbidden one, but a White stone there blocks the line all the same.
+TEST_P(RenjuFilter, WhiteMayBlockAThreeOnBlacksForbiddenCell) {
+  const std::uint8_t black = GetParam();
+  const Drawn drawn = SetUp15(ThreeWithAForbiddenEnd, black);
+  PutStone(15, 15, black);                  // White to move
+  const std::uint16_t open = CellAt(9, 8);  // the + of the drawing
+  ASSERT_EQ(ForbiddenMove(drawn.marked, black), ForbiddenKind::DoubleFour);
+  ASSERT_FALSE(IsForbidden(open, black));
+  List list{};
+  const std::uint16_t count = Candidates(list);
+  List plain = list;
+  const ThreatFilterResult freestyle = PlainFilter(plain, count, Opponent(black));
+  ASSERT_TRUE(Holds(plain, freestyle.length, drawn.marked));
+
+  const ThreatFilterResult r =
+      RenjuThreatFilter(list.data(), count, Opponent(black), PlayerOfCode(black), 0);
+  EXPECT_EQ(r.outcome, OutcomeUndecided);
+  EXPECT_LT(r.length, count);  // cut down to answers
+  EXPECT_TRUE(Holds(list, r.length, open));
+  EXPECT_TRUE(Holds(list, r.length, drawn.marked));
 }
 
 // A list of forbidden cells alone leaves Black a legal cell from the board.
@@ -181,7 +226,7 @@ TEST_P(RenjuFilter, AListOfForbiddenCellsGivesALegalOne) {
   RefreshEvaluation();
   List list{};
   list[1] = drawn.marked;
-  const ThreatFilterResult r = RenjuThreatFilter(list.data(), 1, black, black, 0);
+  const ThreatFilterResult r = RenjuThreatFilter(list.data(), 1, black, PlayerOfCode(black), 0);
   EXPECT_EQ(r.outcome, OutcomeUndecided);
   EXPECT_EQ(r.length, 1);
   EXPECT_NE(list[1], drawn.marked);
@@ -213,7 +258,8 @@ TEST_P(RenjuFilter, TakesOutExactlyTheAdjudicatedCells) {
         forbiddenSeen += forbidden;
         List list{};
         list[1] = cell;
-        const ThreatFilterResult r = RenjuThreatFilter(list.data(), 1, black, black, 0);
+        const ThreatFilterResult r =
+            RenjuThreatFilter(list.data(), 1, black, PlayerOfCode(black), 0);
         const bool kept = r.length == 1 && list[1] == cell;
         if (kept == forbidden && ++wrong <= 10) {
           ADD_FAILURE() << "line " << position.line << ": " << x << "," << y
@@ -249,7 +295,7 @@ TEST_P(RenjuFilter, TakesOutAnOverlineOfEverySplitAlongEveryLine) {
       ASSERT_EQ(ForbiddenMove(cell, black), ForbiddenKind::Overline);
       List list{};
       list[1] = cell;
-      const ThreatFilterResult r = RenjuThreatFilter(list.data(), 1, black, black, 0);
+      const ThreatFilterResult r = RenjuThreatFilter(list.data(), 1, black, PlayerOfCode(black), 0);
       EXPECT_EQ(r.length, 1);
       EXPECT_NE(list[1], cell);
       EXPECT_FALSE(IsForbidden(list[1], black));

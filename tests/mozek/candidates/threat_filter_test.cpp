@@ -555,10 +555,13 @@ TEST_F(ThreatFilterLineCheck, ReadsTheActiveTables) {
     bool marks;
   };
   const Case cases[] = {
-      {PatternVariant::Freestyle, 1, true},      {PatternVariant::ExactFive, 1, false},
-      {PatternVariant::ExactFive, 2, false},     {PatternVariant::RenjuBlackOne, 1, false},
-      {PatternVariant::RenjuBlackOne, 2, true},  {PatternVariant::RenjuBlackTwo, 1, true},
-      {PatternVariant::RenjuBlackTwo, 2, false},
+      {PatternVariant::Freestyle, 1, true},
+      {PatternVariant::ExactFive, 1, false},
+      {PatternVariant::ExactFive, 2, false},
+      {PatternVariant::RenjuPlayerOneBlack, 1, false},
+      {PatternVariant::RenjuPlayerOneBlack, 2, true},
+      {PatternVariant::RenjuPlayerTwoBlack, 1, true},
+      {PatternVariant::RenjuPlayerTwoBlack, 2, false},
   };
   for (const Case& test : cases) {
     SCOPED_TRACE(testing::Message()

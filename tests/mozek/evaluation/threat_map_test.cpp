@@ -315,22 +315,27 @@ TEST_F(ThreatMapWorked, ShortDiagonalFlagIsNeverRead) {
 }
 
 // --- Rules ---------------------------------------------------------------------
-// The map follows the tables of EvaluationRule; under renju they depend on
-// the player of the first stone (Black). Every test leaves the freestyle
-// rule behind, with the map made by its tables again.
+// The map follows the tables of EvaluationRules; under renju they depend on
+// which player is Black. Here Black is the player of the first stone, as in
+// a game played in order. Every test leaves the freestyle rule behind, with
+// the map made by its tables again.
 class ThreatMapRules : public ThreatMapWorked {
  protected:
   void TearDown() override {
-    EvaluationRule = GameRule::Freestyle;
+    EvaluationRules = {};
     if (BoardWidth != 0) RefreshEvaluation();
     ASSERT_EQ(ActivePatternVariant, PatternVariant::Freestyle);
   }
 
-  // The variant the rule asks for on the board, by the definition: Black is
-  // the player of the first stone, player 1 on an empty board.
-  static PatternVariant Expected(GameRule rule) {
-    return VariantOf(rule, MoveCount >= 1 ? Board[MoveList[1]] : CellOwn);
+  // The rule with Black the player of the first stone, player 1 on an
+  // empty board.
+  static GameRules RulesOnTheBoard(GameRule rule) {
+    return {rule, PlayerOfCode(MoveCount >= 1 ? Board[MoveList[1]] : CellOwn)};
   }
+  static void UseRule(GameRule rule) { EvaluationRules = RulesOnTheBoard(rule); }
+
+  // The variant the rule asks for on the board.
+  static PatternVariant Expected(GameRule rule) { return VariantOf(RulesOnTheBoard(rule)); }
 
   // The lines of five cells or more on a board of size n.
   static std::uint32_t AllLines() {
@@ -342,12 +347,12 @@ class ThreatMapRules : public ThreatMapWorked {
 // The START of the fixture has built the tables of every rule: no search
 // after a change of rule pays for a build.
 TEST_F(ThreatMapRules, FreestyleIsTheDefaultAndEveryRuleIsBuilt) {
-  EXPECT_EQ(EvaluationRule, GameRule::Freestyle);
+  EXPECT_EQ(EvaluationRules.rule, GameRule::Freestyle);
   EXPECT_EQ(TablesPending, 0);
   constexpr std::uint32_t six = 0x55100;  // .XXXX+X....: a six
   EXPECT_EQ(VariantEntry(PatternVariant::Freestyle, six, 1), 2 * Five);
   EXPECT_EQ(VariantEntry(PatternVariant::ExactFive, six, 1), 0u);
-  EXPECT_EQ(VariantEntry(PatternVariant::RenjuBlackTwo, six, 1), 2 * Five);
+  EXPECT_EQ(VariantEntry(PatternVariant::RenjuPlayerTwoBlack, six, 1), 2 * Five);
   ASSERT_TRUE(StartGame(17));
   EXPECT_EQ(RefreshCountingLines(), 0u);
   EXPECT_EQ(ActivePatternVariant, PatternVariant::Freestyle);
@@ -376,7 +381,6 @@ TEST_F(ThreatMapRules, ContractHoldsUnderEachRule) {
     SCOPED_TRACE(::testing::Message() << "rule " << static_cast<int>(game.rule) << ", first "
                                       << int{game.first} << ", size " << game.size);
     ASSERT_TRUE(StartGame(static_cast<std::uint16_t>(game.size + 2)));
-    EvaluationRule = game.rule;
     const int middle = (game.size + 1) / 2;
     PlaceStone(static_cast<std::uint16_t>(middle), static_cast<std::uint16_t>(middle), game.first);
     std::mt19937 rng(game.seed);
@@ -396,6 +400,7 @@ TEST_F(ThreatMapRules, ContractHoldsUnderEachRule) {
           for (int k = 2 + static_cast<int>(rng() % 4); k > 0; --k) RandomChange(rng);
         }
       }
+      UseRule(game.rule);
       RefreshEvaluation();
       const PatternVariant expected = Expected(game.rule);
       black_changes += expected != previous;
@@ -435,10 +440,10 @@ TEST_F(ThreatMapRules, SixCountsByTheRuleOfItsPlayer) {
     SCOPED_TRACE(::testing::Message()
                  << "rule " << static_cast<int>(c.rule) << ", first " << int{c.first});
     ASSERT_TRUE(StartGame(17));
-    EvaluationRule = c.rule;
     PlaceStone(15, 15, c.first);
     PlaceStone(15, 1, Opponent(c.first));
     Place({{3, 8}, {4, 8}, {5, 8}, {6, 8}, {8, 8}}, CellOwn);
+    UseRule(c.rule);
     RefreshEvaluation();
     EXPECT_EQ(CellScore1[CellAt(7, 8)] >= Five, c.five);
     EXPECT_EQ(CellScore1[CellAt(2, 8)] >= Five, true);  // 2 .. 6 is exactly five
@@ -451,16 +456,16 @@ TEST_F(ThreatMapRules, SixCountsByTheRuleOfItsPlayer) {
 // after which refreshes are incremental again.
 TEST_F(ThreatMapRules, ChangeOfVariantMidGameReevaluatesTheWholeMap) {
   ASSERT_TRUE(StartGame(17));
-  EvaluationRule = GameRule::Renju;
   const std::pair<int, int> stones[] = {{8, 8}, {9, 8}, {10, 8}, {8, 9}, {11, 8}, {9, 10}, {7, 7}};
   std::uint8_t player = CellOther;  // Black is player 2
   for (auto [column, row] : stones) {
     PlaceStone(static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(row), player);
     player = Opponent(player);
   }
+  UseRule(GameRule::Renju);
   RefreshEvaluation();
-  ASSERT_EQ(ActivePatternVariant, PatternVariant::RenjuBlackTwo);
-  ASSERT_TRUE(ThreatMapMatchesBoard(PatternVariant::RenjuBlackTwo));
+  ASSERT_EQ(ActivePatternVariant, PatternVariant::RenjuPlayerTwoBlack);
+  ASSERT_TRUE(ThreatMapMatchesBoard(PatternVariant::RenjuPlayerTwoBlack));
 
   // The same cells played again with player 1 first: Black is player 1.
   for (std::size_t k = 0; k < std::size(stones); ++k) TakeBack();
@@ -469,9 +474,10 @@ TEST_F(ThreatMapRules, ChangeOfVariantMidGameReevaluatesTheWholeMap) {
     PlaceStone(static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(row), player);
     player = Opponent(player);
   }
+  UseRule(GameRule::Renju);
   EXPECT_EQ(RefreshCountingLines(), AllLines());
-  EXPECT_EQ(ActivePatternVariant, PatternVariant::RenjuBlackOne);
-  EXPECT_TRUE(ThreatMapMatchesBoard(PatternVariant::RenjuBlackOne));
+  EXPECT_EQ(ActivePatternVariant, PatternVariant::RenjuPlayerOneBlack);
+  EXPECT_TRUE(ThreatMapMatchesBoard(PatternVariant::RenjuPlayerOneBlack));
   EXPECT_EQ(RefreshCountingLines(), 0u);
 
   // Then the rule changes, each time together with a stone on row 7 eight
@@ -480,7 +486,7 @@ TEST_F(ThreatMapRules, ChangeOfVariantMidGameReevaluatesTheWholeMap) {
   RefreshEvaluation();
   for (GameRule rule : {GameRule::ExactFive, GameRule::Freestyle, GameRule::Renju}) {
     SCOPED_TRACE(static_cast<int>(rule));
-    EvaluationRule = rule;
+    UseRule(rule);
     Place({{15, 7}}, CellOwn);
     EXPECT_EQ(RefreshCountingLines(), AllLines());
     EXPECT_EQ(ActivePatternVariant, Expected(rule));
@@ -492,15 +498,15 @@ TEST_F(ThreatMapRules, ChangeOfVariantMidGameReevaluatesTheWholeMap) {
 
   // Tables selected behind the map's back are put right by the next
   // refresh, also when they are the rule's own but not the map's.
-  EvaluationRule = GameRule::Freestyle;
+  UseRule(GameRule::Freestyle);
   RefreshEvaluation();
   SelectPatternVariant(PatternVariant::ExactFive);
   RefreshEvaluation();
   EXPECT_EQ(ActivePatternVariant, PatternVariant::Freestyle);
   EXPECT_TRUE(ThreatMapMatchesBoard(PatternVariant::Freestyle));
-  EvaluationRule = GameRule::ExactFive;
+  UseRule(GameRule::ExactFive);
   RefreshEvaluation();
-  EvaluationRule = GameRule::Freestyle;
+  UseRule(GameRule::Freestyle);
   SelectPatternVariant(PatternVariant::Freestyle);
   EXPECT_EQ(RefreshCountingLines(), AllLines());
   EXPECT_TRUE(ThreatMapMatchesBoard(PatternVariant::Freestyle));

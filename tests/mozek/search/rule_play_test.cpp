@@ -100,6 +100,45 @@ TEST(RulePlay, WhiteAimsAtBlacksForbiddenPoint) {
   EXPECT_FALSE(SearchProving(GameRule::Freestyle, stones).proved);  // Black blocks there
 }
 
+// White's five on a cell that is a double three of Black's: the cell is
+// forbidden only to Black, and White plays it.
+TEST(RulePlay, WhiteCompletesFiveOnBlacksForbiddenCell) {
+  const std::vector<At> black = {{2, 10}, {7, 8}, {7, 9}, {8, 11}, {9, 12}};
+  const std::vector<At> white = {{3, 10}, {4, 10}, {5, 10}, {6, 10}};
+  const std::vector<Stone> stones = Alternate(CellOther, black, white);  // the engine is White
+  test_support::NewGame(15);
+  test_support::PlaceStones(stones);
+  ASSERT_EQ(ForbiddenMove(CellAt(8, 11), CellOther), ForbiddenKind::DoubleThree);  // 7,10
+
+  const Searched renju = SearchProving(GameRule::Renju, stones);
+  EXPECT_TRUE(Is(renju.move, 7, 10));
+  EXPECT_TRUE(renju.proved);
+}
+
+// The kept graph was evaluated by one rule and one Black: setting the same
+// rules keeps it, a change of either drops it.
+TEST(RulePlay, AChangeOfTheRuleOrOfBlackDropsTheKeptGraph) {
+  const std::vector<Stone> stones =
+      Alternate(CellOwn, {{7, 7}, {8, 8}, {6, 8}}, {{7, 8}, {9, 9}, {5, 9}});
+  const GameRules changes[] = {{GameRule::Renju, Player::Two}, {GameRule::ExactFive, Player::One}};
+  for (const GameRules& changed : changes) {
+    test_support::NewGame(15);
+    SetGameRules({GameRule::Renju, Player::One});
+    test_support::PlaceStones(stones);
+    SearchLimits limits;
+    limits.nodeLimit = 500;
+    Think(limits);
+    ASSERT_EQ(EvaluationRules, (GameRules{GameRule::Renju, Player::One}));
+    const std::uint32_t root = RootNode;
+    ASSERT_FALSE(IsNoNode(root));
+    SetGameRules({GameRule::Renju, Player::One});
+    EXPECT_EQ(RootNode, root);
+    SetGameRules(changed);
+    EXPECT_TRUE(IsNoNode(RootNode)) << static_cast<int>(changed.rule);
+  }
+  SetGameRules({});
+}
+
 // The same stones with one player's listed first, as a BOARD block may
 // give them.
 std::vector<Stone> PlayerFirst(std::uint8_t player, const std::vector<Stone>& stones) {
@@ -122,7 +161,7 @@ TEST(RulePlay, BlackFollowsFromTheCountsNotTheOrderOfTheStones) {
   ASSERT_EQ(engineBlack.front().code, CellOther);
   const MovePair black = Search(GameRule::Renju, engineBlack);
   EXPECT_FALSE(Is(black, 7, 7));
-  EXPECT_EQ(RenjuBlack(), CellOwn);
+  EXPECT_EQ(EvaluationRules.black, Player::One);
   test_support::NewGame(15);
   test_support::PlaceStones(engineBlack);
   EXPECT_FALSE(IsForbidden(CellAt(black.column, black.row), CellOwn));
@@ -141,7 +180,7 @@ TEST(RulePlay, BlackFollowsFromTheCountsNotTheOrderOfTheStones) {
   setUp.push_back({1, 1, CellOther});
   setUp.push_back({15, 1, CellOther});
   Search(GameRule::Renju, setUp);
-  EXPECT_EQ(RenjuBlack(), CellOwn);
+  EXPECT_EQ(EvaluationRules.black, Player::One);
 }
 
 }  // namespace
