@@ -62,7 +62,7 @@ function(tarvik_floors suffix)
   tarvik_layer(protocol "${suffix}")
   target_link_libraries(tarvik_protocol${suffix} PUBLIC tarvik_mozek${suffix} tarvik_bcrt${suffix})
   tarvik_include_root(tarvik_protocol${suffix} bcrt dyno mozek/engine.h mozek/search/capacity.h
-    mozek/search/search_limits.h mozek/types.h protocol)
+    mozek/search/search_limits.h mozek/search/search_type.h mozek/types.h protocol)
 
   add_library(tarvik_engine${suffix} INTERFACE)
   target_link_libraries(tarvik_engine${suffix} INTERFACE tarvik_protocol${suffix})
