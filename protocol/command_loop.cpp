@@ -60,12 +60,13 @@ StoneFault CheckStoneCell(engine::Point cell) {
 
 engine::Point PointOf(const NumberField& x, const NumberField& y) { return {x.value, y.value}; }
 
-// What bounds a search of this match: the time budget and the node limit of
-// the match settings.
+// What bounds a search of this match: the time budget, the node limit and
+// the search type of the match settings.
 SearchLimits MatchLimits() {
   SearchLimits limits;
   limits.timeBudget = TimeBudget;
   limits.newNodeLimit = NewNodeLimit();
+  limits.searchType = SearchTypeSetting;
   return limits;
 }
 
@@ -152,9 +153,17 @@ LoopStatus DoBoard(Request& request) {
 
 // INFO key value: a setting of the match. Never replies. A max_node value
 // that is no number lifts the node limit; other keys keep what they had.
+// search_type takes a name, not a number: one it does not know changes
+// nothing.
 LoopStatus DoInfo(Request& request) {
   const std::size_t space = request.arguments.find(' ');
   const std::string_view key = request.arguments.substr(0, space);
+  if (key == "SEARCH_TYPE") {
+    if (space != std::string_view::npos) {
+      SearchTypeOfName(request.arguments.substr(space + 1), SearchTypeSetting);
+    }
+    return LoopStatus::Running;
+  }
   const std::optional<std::int32_t> value =
       space == std::string_view::npos ? std::nullopt
                                       : ReadInfoValue(request.arguments.substr(space + 1));

@@ -19,6 +19,7 @@ std::uint32_t TimeLeft = InitialTimeLeft;
 std::uint32_t MaxMemory = InitialMaxMemory;
 std::uint32_t RuleSetting = 0;
 std::uint32_t MaxNode;
+SearchType SearchTypeSetting = DefaultSearchType;
 std::uint8_t FreshGame;
 
 GameRule RuleOfSetting(std::uint32_t setting) {
@@ -38,6 +39,26 @@ std::uint32_t TimeBudget() {
   return budget;
 }
 
+bool SearchTypeOfName(std::string_view name, SearchType& type) {
+  const struct {
+    std::string_view name;
+    SearchType type;
+  } names[] = {{"PROOF", SearchType::Proof}, {"ALPHABETA", SearchType::AlphaBeta}};
+  for (const auto& entry : names) {
+    if (name.size() != entry.name.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      const char c = name[i] >= 'a' && name[i] <= 'z' ? static_cast<char>(name[i] - 32) : name[i];
+      same = same && c == entry.name[i];
+    }
+    if (same) {
+      type = entry.type;
+      return true;
+    }
+  }
+  return false;
+}
+
 std::uint32_t NewNodeLimit() {
   return static_cast<std::int32_t>(MaxNode) > 0 ? MaxNode : NoNewNodeLimit;
 }
@@ -49,6 +70,7 @@ void ResetMatchSettings() {
   MaxMemory = InitialMaxMemory;
   RuleSetting = 0;
   MaxNode = 0;
+  SearchTypeSetting = DefaultSearchType;
   FreshGame = 0;
 }
 

@@ -2,8 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "dyno/game_rule.h"
+#include "mozek/search/search_type.h"
 
 namespace tarvik {
 
@@ -15,6 +17,9 @@ extern std::uint32_t TimeLeft;      // ms, initially 86,400,000
 extern std::uint32_t MaxMemory;     // stored, never used: all tables are fixed
 extern std::uint32_t RuleSetting;   // INFO rule, initially 0 (freestyle)
 extern std::uint32_t MaxNode;       // initially 0; see NewNodeLimit
+// INFO search_type, or the command line's --search-type; holds from the next
+// search on, across games. Initially DefaultSearchType.
+extern SearchType SearchTypeSetting;
 
 // 1 from a successful START, and from RESTART, until the first search with
 // a time budget.
@@ -30,6 +35,11 @@ std::uint32_t TimeBudget();
 // freestyle. The other bits (2: a continuous game, 8 and up) are the
 // manager's business and change nothing.
 GameRule RuleOfSetting(std::uint32_t setting);
+
+// The search type a name gives: "PROOF" or "ALPHABETA", exactly as INFO
+// hands the value on (upper-cased) or as the command line spells it in
+// either case; false for any other text, which names no type.
+bool SearchTypeOfName(std::string_view name, SearchType& type);
 
 // The nodes one search may initialise: MaxNode when it is above 0 as the
 // manager sent it (a signed number), else no limit.

@@ -40,6 +40,10 @@ if [ $((tournament * 1048576)) -ge 350000000 ]; then
   echo "warning: pbrain-tarvik.exe peaks above 350 MB; use pbrain-tarvik-reference.exe there" >&2
 fi
 
+# The tournament build's search type, as the source sets it.
+default_type=$(sed -n 's/.*TournamentSearchType = SearchType::\([A-Za-z]*\);.*/\1/p' \
+  mozek/search/search_type.h | tr 'A-Z' 'a-z')
+[ -n "$default_type" ] || { echo "package.sh: no TournamentSearchType in search_type.h" >&2; exit 1; }
 cat >"$stage/README.txt" <<TEXT
 Tarvik, a Gomoku (five in a row) engine for boards from 5x5 to 20x20.
 It speaks the tournament manager's protocol on standard input and output.
@@ -55,6 +59,14 @@ Both are single 64-bit Windows executables: no DLL, no files, no settings.
 Below the smaller pool both choose exactly the same moves; the larger pool
 only lets long searches (5 s a move and more) go on instead of stopping.
 The whole peak is taken at the first START: every table is set up then.
+
+Two searches choose the move: "proof", a proof-number search that looks
+for a forced win and otherwise plays the move whose refutation is hardest
+to prove, and "alphabeta", which runs the proof search on a share of the
+time and then an evaluation search. pbrain-tarvik.exe starts as
+$default_type, pbrain-tarvik-reference.exe as proof. Choose with the line
+INFO search_type proof (or alphabeta), or start the engine with
+--search-type alphabeta (or proof).
 TEXT
 
 # Only DLLs that every Windows has may be imported.

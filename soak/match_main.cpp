@@ -6,6 +6,8 @@
 // Exits with status 1 when an engine made a fault, a forbidden move or a
 // false win, 2 on a bad option.
 #include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <mutex>
@@ -24,6 +26,9 @@ constexpr const char* Usage =
     "usage: tarvik-match [options]\n"
     "  --engine-a PATH         engine A (default: $TARVIK_ENGINE, else the one built here)\n"
     "  --engine-b PATH         engine B (default: the same as A)\n"
+    "  --search-type-a NAME    INFO search_type NAME to engine A (proof or alphabeta; default:\n"
+    "                          none is sent, the engine's own default)\n"
+    "  --search-type-b NAME    the same for engine B\n"
     "  --games N               games to play (default 40); games 2k and 2k+1 play opening\n"
     "                          k, A black in the first, B black in the second\n"
     "  --seed S                seed of the openings (default 1)\n"
@@ -46,6 +51,9 @@ constexpr const char* Usage =
     "  --save-quiet FILE       write to FILE the first quiet position (no four, no open\n"
     "                          three) of each game with N to N+12 stones, one a line\n"
     "  --quiet-stones N        N for --save-quiet (default 20)\n"
+    "  --sprt E0,E1            a sequential test of A against B, Elo E0 against E1 (whole\n"
+    "                          numbers, alpha = beta = 0.05): no new game starts once it\n"
+    "                          decides; --games is then the most games it plays\n"
     "  --probe FILE            no match: time engine A's reply to BOARD, a new process\n"
     "                          each, in every position of FILE (lines \"x,y x,y ...\",\n"
     "                          black first; # starts a comment)\n"
@@ -61,6 +69,8 @@ struct Options {
   int jobs = 4;
   bool records = false;
   std::string probeFile, saveQuiet;
+  bool sprt = false;  // stop once the sequential test of elo0 against elo1 decides
+  double elo0 = 0, elo1 = 0;
   int quietStones = 20;
 };
 
@@ -88,6 +98,9 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       options.engineA = value;
     } else if (option == "--engine-b") {
       options.engineB = value;
+    } else if (option == "--search-type-a" || option == "--search-type-b") {
+      ok = value == "proof" || value == "alphabeta";
+      settings.searchType[option.back() == 'a' ? 0 : 1] = value;
     } else if (option == "--games") {
       ok = ParseInteger(value, 1, 100000, options.games);
     } else if (option == "--seed") {
@@ -115,6 +128,14 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       ok = ParseInteger(value, 0, 2147483647, settings.maxNode);
     } else if (option == "--jobs" || option == "-j") {
       ok = ParseInteger(value, 1, 1024, options.jobs);
+    } else if (option == "--sprt") {
+      const std::size_t comma = value.find(',');
+      long long low = 0, high = 0;
+      ok = comma != std::string::npos && ParseNumber(value.substr(0, comma), low) &&
+           ParseNumber(value.substr(comma + 1), high) && low < high;
+      options.sprt = ok;
+      options.elo0 = static_cast<double>(low);
+      options.elo1 = static_cast<double>(high);
     } else if (option == "--probe") {
       options.probeFile = value;
     } else if (option == "--save-quiet") {
@@ -145,10 +166,60 @@ std::string TimesText(const char* name, const ThinkTimes& times) {
   return text;
 }
 
+// The rating difference of a score (0 < score < 1), in Elo.
+double EloOfScore(double score) { return -400.0 * std::log10(1.0 / score - 1.0); }
+
+// A's rating difference over B, with its 95% interval from the spread of
+// the game results (normal approximation); a score of 0 or 1 has no finite
+// figure.
+void PrintElo(int won, int lost, int drawn) {
+  const int games = won + lost + drawn;
+  if (games == 0) return;
+  const double score = (won + 0.5 * drawn) / games;
+  const double variance = (won * (1 - score) * (1 - score) + lost * score * score +
+                           drawn * (0.5 - score) * (0.5 - score)) /
+                          games;
+  const double margin = 1.96 * std::sqrt(variance / games);
+  if (score <= 0 || score >= 1) {
+    std::printf("  Elo: no finite figure at a score of %.0f%%\n", 100 * score);
+    return;
+  }
+  const double low = score - margin, high = score + margin;
+  std::printf(
+      "  Elo %+.0f, 95%% interval [%s, %s]\n", EloOfScore(score) + 0.0,
+      low > 0 ? std::to_string(static_cast<int>(std::lround(EloOfScore(low)))).c_str() : "-inf",
+      high < 1 ? std::to_string(static_cast<int>(std::lround(EloOfScore(high)))).c_str() : "+inf");
+}
+
+// The sequential test of A against B: the log-likelihood ratio of elo1
+// over elo0 (logistic Elo, trinomial results, the normal approximation),
+// with alpha = beta = 0.05. It decides once the ratio leaves
+// [ln(0.05 / 0.95), ln(0.95 / 0.05)].
+struct Sprt {
+  double elo0 = 0, elo1 = 0;
+  static constexpr double Bound = 2.9444389791664403;  // ln(0.95 / 0.05)
+
+  double Ratio(int won, int lost, int drawn) const {
+    const int games = won + lost + drawn;
+    if (games == 0) return 0;
+    const double score = (won + 0.5 * drawn) / games;
+    const double variance = (won * (1 - score) * (1 - score) + lost * score * score +
+                             drawn * (0.5 - score) * (0.5 - score)) /
+                            games;
+    if (variance <= 0) return 0;
+    const auto scoreOf = [](double elo) { return 1 / (1 + std::pow(10.0, -elo / 400)); };
+    const double s0 = scoreOf(elo0), s1 = scoreOf(elo1);
+    return games * (s1 - s0) * (2 * score - s0 - s1) / (2 * variance);
+  }
+};
+
 struct Totals {
   int games = 0, faults = 0, forbidden = 0;
   int wins[3][3] = {};  // [A's colour: 1 black, 2 white][result for A: 0 draw, 1 win, 2 loss]
   int byOutcome[5] = {};
+  int won() const { return wins[1][1] + wins[2][1]; }
+  int lost() const { return wins[1][2] + wins[2][2]; }
+  int drawn() const { return wins[1][0] + wins[2][0]; }
   ThinkTimes times[3];
   std::vector<std::string> faultLines, forbiddenLines, falseWins;
 
@@ -175,10 +246,10 @@ struct Totals {
   }
 
   void Print() const {
-    const int won = wins[1][1] + wins[2][1], lost = wins[1][2] + wins[2][2];
-    const int drawn = wins[1][0] + wins[2][0];
+    const int won = this->won(), lost = this->lost(), drawn = this->drawn();
     std::printf("\n%d games: A wins %d, loses %d, draws %d; A scores %.1f%%\n", games, won, lost,
                 drawn, games > 0 ? 100.0 * (won + 0.5 * drawn) / games : 0.0);
+    PrintElo(won, lost, drawn);
     for (const int colour : {1, 2}) {
       std::printf("  A as %s: wins %d, loses %d, draws %d\n", colour == 1 ? "black" : "white",
                   wins[colour][1], wins[colour][2], wins[colour][0]);
@@ -214,10 +285,17 @@ int RunMatch(const Options& options) {
       options.settings.rule, RuleName(RuleOfInfo(options.settings.rule)),
       options.settings.timeoutTurn, options.settings.timeoutMatch, options.settings.tolerance);
   if (options.settings.maxNode > 0) std::printf("max_node %d\n", options.settings.maxNode);
+  for (int seat = 0; seat < 2; ++seat) {
+    const std::string& type = options.settings.searchType[seat];
+    if (!type.empty()) std::printf("search_type %s: %s\n", seat == 0 ? "A" : "B", type.c_str());
+  }
   std::mutex lock;
   Totals totals;
   std::vector<std::string> quiet(static_cast<std::size_t>(options.games));
+  const Sprt sprt{options.elo0, options.elo1};
+  std::atomic<bool> decided{false};
   RunInParallel(options.games, options.jobs, [&](int game) {
+    if (decided) return;
     const Opening& opening = openings[static_cast<std::size_t>(game / 2)];
     const int black = game % 2 == 0 ? 1 : 2;
     const MatchGameResult result =
@@ -242,9 +320,26 @@ int RunMatch(const Options& options) {
       std::printf("  false win of %s\n", falseWin.c_str());
     if (!result.endFault.empty()) std::printf("  fault at END: %s\n", result.endFault.c_str());
     if (options.records) std::printf("  moves: %s\n", result.record.c_str());
+    if (options.sprt) {
+      const double ratio = sprt.Ratio(totals.won(), totals.lost(), totals.drawn());
+      std::printf("  sprt after %d games: LLR %.2f\n", totals.games, ratio);
+      if (!decided && std::fabs(ratio) >= Sprt::Bound) {
+        decided = true;
+        std::printf("  sprt decided: %s\n",
+                    ratio > 0 ? "H1 (elo1) accepted" : "H0 (elo0) accepted");
+      }
+    }
     std::fflush(stdout);
   });
   totals.Print();
+  if (options.sprt) {
+    const double ratio = sprt.Ratio(totals.won(), totals.lost(), totals.drawn());
+    std::printf("SPRT elo0 %.0f elo1 %.0f: LLR %.2f, bounds +-%.2f: %s\n", sprt.elo0, sprt.elo1,
+                ratio, Sprt::Bound,
+                ratio >= Sprt::Bound    ? "H1 accepted"
+                : ratio <= -Sprt::Bound ? "H0 accepted"
+                                        : "undecided");
+  }
   if (!options.saveQuiet.empty()) {
     std::ofstream file(options.saveQuiet);
     for (const std::string& line : quiet)

@@ -12,8 +12,14 @@ namespace tarvik {
 enum class SearchType : std::uint8_t { Proof, AlphaBeta };
 
 // The type a process starts with, before INFO search_type or the command
-// line names one: Proof in both builds for now, so that the reference build
-// stays the engine the tests pin down.
+// line names one. The reference build stays the proof search, the engine
+// the tests pin down; the tournament build plays with the type that proved
+// the stronger in matches (scripts/package.sh reads this line).
+constexpr SearchType TournamentSearchType = SearchType::Proof;
+#ifdef TARVIK_TOURNAMENT
+constexpr SearchType DefaultSearchType = TournamentSearchType;
+#else
 constexpr SearchType DefaultSearchType = SearchType::Proof;
+#endif
 
 }  // namespace tarvik

@@ -63,6 +63,13 @@ engine::Point NewNodeLimitRecordingSearch(const SearchLimits& limits) {
   return FirstEmptyCell(limits);
 }
 
+// The search type of each move request.
+std::vector<SearchType> SearchTypes;
+engine::Point SearchTypeRecordingSearch(const SearchLimits& limits) {
+  SearchTypes.push_back(limits.searchType);
+  return FirstEmptyCell(limits);
+}
+
 // The code on protocol cell (x, y).
 int StoneAt(int x, int y) { return Board[test_support::ProtocolCell(x, y)]; }
 
@@ -237,6 +244,43 @@ TEST_F(CommandLoop, RestartEmptiesTheBoardAndKeepsSizeAndSettings) {
   EXPECT_EQ(TimeoutTurn, 5000u);
   EXPECT_EQ(FreshGame, 1);
   EXPECT_TRUE(PositionIsConsistent());
+}
+
+// INFO search_type: proof or alphabeta, in any case, from the next move
+// request on and across games; any other value, or none, keeps the type.
+// It never replies. A fresh front end has the build's default again.
+TEST_F(CommandLoop, SearchTypeHoldsFromTheNextSearchUntilChanged) {
+  constexpr SearchType P = SearchType::Proof, A = SearchType::AlphaBeta;
+  struct TypeCase {
+    const char* settings;
+    std::vector<SearchType> types;  // BEGIN, TURN, RESTART + BEGIN, START + BEGIN
+  } cases[] = {
+      {"", {DefaultSearchType, DefaultSearchType, DefaultSearchType, DefaultSearchType}},
+      {"INFO search_type alphabeta\n", {A, A, A, A}},
+      {"info SEARCH_TYPE AlphaBeta\r\n", {A, A, A, A}},
+      {"INFO search_type alphabeta\nINFO search_type proof\n", {P, P, P, P}},
+      {"INFO search_type alphabeta\nINFO search_type alpha\n", {A, A, A, A}},
+      {"INFO search_type alphabeta\nINFO search_type proof \n", {A, A, A, A}},
+      {"INFO search_type alphabeta\nINFO search_type\n", {A, A, A, A}},
+      {"INFO search_type alphabeta\nINFO search_type 0\nINFO rule 4\n", {A, A, A, A}},
+  };
+  for (const TypeCase& c : cases) {
+    SCOPED_TRACE(c.settings);
+    SearchTypes.clear();
+    RunFourMoveRequests(c.settings, SearchTypeRecordingSearch);
+    EXPECT_EQ(SearchTypes, c.types);
+  }
+  // A change between games, and in the middle of one.
+  ResetFrontEnd();
+  SearchTypes.clear();
+  Run("START 15\nBEGIN\nINFO search_type alphabeta\nTURN 7,7\nINFO search_type proof\n"
+      "RESTART\nBEGIN\nINFO search_type alphabeta\nSTART 20\nBEGIN\n",
+      SearchTypeRecordingSearch);
+  EXPECT_EQ(SearchTypes, (std::vector<SearchType>{DefaultSearchType, A, P, A}));
+  ResetFrontEnd();
+  SearchTypes.clear();
+  Run("START 15\nBEGIN\n", SearchTypeRecordingSearch);
+  EXPECT_EQ(SearchTypes, std::vector<SearchType>{DefaultSearchType});
 }
 
 // The search gets the budget of the match settings through its limits: the

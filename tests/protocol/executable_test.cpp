@@ -99,6 +99,34 @@ TEST(Executable, SurvivesAManagerThatClosedItsEnd) {
   EXPECT_EQ(engine.WaitForExit(5000), std::optional<int>(0));
 }
 
+// The command line names the search type, for managers that pass
+// arguments; anything else stops the engine with status 2 before it reads
+// or writes a line (the usage goes to standard error).
+TEST(Executable, TakesTheSearchTypeFromTheCommandLine) {
+  const std::vector<std::string> good[] = {
+      {}, {"--search-type", "alphabeta"}, {"--search-type", "PROOF"}};
+  for (const auto& arguments : good) {
+    EngineProcess engine(EngineProcess::DefaultEnginePath(), arguments);
+    ASSERT_TRUE(engine.Started());
+    EXPECT_EQ(engine.Ask("ABOUT", 5000), std::optional<std::string>(About));
+    EXPECT_EQ(engine.Ask("END", 5000), std::optional<std::string>(Bye));
+    EXPECT_EQ(engine.WaitForExit(5000), std::optional<int>(0));
+  }
+  const std::vector<std::string> bad[] = {{"--search-type"},
+                                          {"--search-type", "beta"},
+                                          {"--search-type", "proof", "--search-type"},
+                                          {"alphabeta"},
+                                          {"--depth", "3"}};
+  for (const auto& arguments : bad) {
+    SCOPED_TRACE(arguments.back());
+    EngineProcess engine(EngineProcess::DefaultEnginePath(), arguments);
+    ASSERT_TRUE(engine.Started());
+    engine.Send("ABOUT\n");
+    EXPECT_EQ(engine.ReadToEnd(5000), "");
+    EXPECT_EQ(engine.WaitForExit(5000), std::optional<int>(2));
+  }
+}
+
 // The moves below come from the real search.
 
 // A reply of the form int,int (what a manager counts as a move) on a cell

@@ -6,6 +6,8 @@
 #include <ostream>
 #include <string>
 
+#include "mozek/search/capacity.h"
+
 namespace tarvik {
 namespace {
 
@@ -83,6 +85,46 @@ TEST(TimeBudget, OnlyTheFirstTimedSearchOfAGameIsShortened) {
   EXPECT_EQ(TimeBudget(), 4750u);
   EXPECT_EQ(TimeBudget(), 4900u);
   ResetMatchSettings();
+}
+
+// Names of the search types: the two words in any case, nothing else; a
+// name that is no type leaves the type as it was.
+TEST(SearchTypeOfName, KnowsTheTwoNamesExactly) {
+  const struct {
+    const char* name;
+    bool known;
+    SearchType type;
+  } cases[] = {
+      {"PROOF", true, SearchType::Proof},
+      {"proof", true, SearchType::Proof},
+      {"ALPHABETA", true, SearchType::AlphaBeta},
+      {"alphaBeta", true, SearchType::AlphaBeta},
+      {"", false, {}},
+      {"ALPHA", false, {}},
+      {"ALPHABETA ", false, {}},
+      {" PROOF", false, {}},
+      {"PROOFS", false, {}},
+      {"1", false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const SearchType before : {SearchType::Proof, SearchType::AlphaBeta}) {
+      SearchType type = before;
+      EXPECT_EQ(SearchTypeOfName(c.name, type), c.known);
+      EXPECT_EQ(type, c.known ? c.type : before);
+    }
+  }
+}
+
+// The reference build is the engine the tests pin down: it starts as the
+// proof search.
+TEST(SearchTypeSetting, StartsAtTheBuildDefault) {
+  if (!TournamentBuild) {
+    EXPECT_EQ(DefaultSearchType, SearchType::Proof);
+  }
+  SearchTypeSetting = SearchType::AlphaBeta;
+  ResetMatchSettings();
+  EXPECT_EQ(SearchTypeSetting, DefaultSearchType);
 }
 
 }  // namespace

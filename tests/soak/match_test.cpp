@@ -278,6 +278,35 @@ TEST(MatchReferee, SendsTheRule) {
   }
 }
 
+// A search type goes only to the engine it is set for, as INFO
+// search_type; without one the line is not sent. The stand-in names the
+// values it got at its second move.
+TEST(MatchReferee, SendsEachEngineItsOwnSearchType) {
+  const std::string teller =
+      WriteStandIn("match_search_type", "reply(\"type \" types); return", "0",
+                   "if ($2 == \"search_type\") types = types \"<\" $3 \">\"");
+  const std::string sound = WriteStandIn("match_sound", "", "0");
+  const struct {
+    const char* a;
+    const char* b;
+    const char* told;  // what engine A got
+  } cases[] = {{"", "", ""},
+               {"alphabeta", "", "<alphabeta>"},
+               {"", "alphabeta", ""},
+               {"proof", "alphabeta", "<proof>"}};
+  for (const auto& c : cases) {
+    MatchSettings settings = QuickSettings(6);
+    settings.startupAllowance = 0;
+    settings.searchType[0] = c.a;
+    settings.searchType[1] = c.b;
+    const MatchGameResult result =
+        PlayMatchGame(settings, teller, sound, MatchOpenings(3, 1, 6, 2, 2).at(0), 1);
+    EXPECT_EQ(result.faultSeat, 1);
+    const std::string expected = std::string("\"type ") + c.told + "\\r\\n\"";
+    EXPECT_NE(result.fault.find(expected), std::string::npos) << result.fault;
+  }
+}
+
 TEST(MatchOpenings, DifferentFromEachOtherCentredAndTheSameForASeed) {
   const std::vector<Opening> openings = MatchOpenings(7, 30, 15, 2, 4);
   ASSERT_EQ(openings.size(), 30u);

@@ -44,7 +44,8 @@ std::string EngineProcess::DefaultEnginePath() {
 
 EngineProcess::EngineProcess() : EngineProcess(DefaultEnginePath()) {}
 
-EngineProcess::EngineProcess(const std::string& enginePath) {
+EngineProcess::EngineProcess(const std::string& enginePath,
+                             const std::vector<std::string>& arguments) {
   // A write to an engine that has already ended must fail, not kill the test.
   signal(SIGPIPE, SIG_IGN);
 
@@ -68,16 +69,16 @@ EngineProcess::EngineProcess(const std::string& enginePath) {
   sigaddset(&defaults, SIGPIPE);
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-  std::string path = enginePath;
   const char* launcherVariable = std::getenv("TARVIK_ENGINE_LAUNCHER");
-  std::string launcher = launcherVariable != nullptr ? launcherVariable : "";
-  char* argv[3] = {path.data(), nullptr, nullptr};
-  if (!launcher.empty()) {
-    argv[0] = launcher.data();
-    argv[1] = path.data();
-  }
+  std::vector<std::string> words;
+  if (launcherVariable != nullptr && *launcherVariable != '\0') words.push_back(launcherVariable);
+  words.push_back(enginePath);
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   pid_t pid = -1;
-  const int error = posix_spawnp(&pid, argv[0], &actions, &attributes, argv, environ);
+  const int error = posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   close(input[0]);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tarvik {
 
@@ -17,10 +18,11 @@ class EngineProcess {
 
   // Starts the engine of DefaultEnginePath() (or the given path), through
   // the launcher named by the environment variable TARVIK_ENGINE_LAUNCHER
-  // when it is set (for example "wine" for the Windows build); Started()
-  // tells whether that worked.
+  // when it is set (for example "wine" for the Windows build), with the
+  // given command-line arguments; Started() tells whether that worked.
   EngineProcess();
-  explicit EngineProcess(const std::string& enginePath);
+  explicit EngineProcess(const std::string& enginePath,
+                         const std::vector<std::string>& arguments = {});
 
   // The environment variable TARVIK_ENGINE when it is set, else the engine
   // built beside the tests.

@@ -139,6 +139,8 @@ bool MatchEngine::Start() {
   if (!process_->Started()) return Fail("the engine could not be started: " + path_);
   if (!Expect("START " + std::to_string(settings_.size), OkReply)) return false;
   if (!Send("INFO rule " + std::to_string(settings_.rule) + "\n")) return false;
+  const std::string& searchType = settings_.searchType[seat_ - 1];
+  if (!searchType.empty() && !Send("INFO search_type " + searchType + "\n")) return false;
   if (settings_.maxNode > 0 && !Send("INFO max_node " + std::to_string(settings_.maxNode) + "\n"))
     return false;
   return Send("INFO timeout_turn " + std::to_string(settings_.timeoutTurn) +

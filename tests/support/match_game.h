@@ -48,6 +48,9 @@ struct MatchSettings {
   // Above 0: sent as INFO max_node after START, so that every search stops
   // at a node count and the games repeat exactly.
   int maxNode = 0;
+  // Non-empty: sent as INFO search_type after START, to engine A (entry 0)
+  // and engine B (entry 1), so that one executable can play itself.
+  std::string searchType[2];
 };
 
 // A cell of an opening; the stones alternate in colour, black first.
