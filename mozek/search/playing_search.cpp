@@ -12,18 +12,20 @@
 
 namespace tarvik {
 
+PlayingSearchStats PlayingStats;
+
 namespace {
 
 // Shares of the time budget and of the node limit, in percent, at which
 // each step ends.
-constexpr std::uint32_t ProofEnd = 25;
+constexpr std::uint32_t ProofEnd = 20;
 constexpr std::uint32_t RootChecksEnd = 40;
-constexpr std::uint32_t IterationsEnd = 55;  // no new iteration after this
-constexpr std::uint32_t EvaluationEnd = 85;
+constexpr std::uint32_t IterationsEnd = 50;  // no new iteration after this
+constexpr std::uint32_t EvaluationEnd = 65;
 constexpr std::uint32_t VerificationEnd = 97;
 // Node bounds of one solver call: after a root move, and on the chosen move.
-constexpr std::uint32_t RootCheckNodes = 600;
-constexpr std::uint32_t VerifyNodes = 20000;
+constexpr std::uint32_t RootCheckNodes = 4000;
+constexpr std::uint32_t VerifyNodes = 150000;
 // Choices the verification may reject before the move is played anyway.
 constexpr int MaxRejections = 3;
 
@@ -61,8 +63,9 @@ int OpponentVerdictAfter(std::uint16_t cell, std::uint32_t nodeLimit, MoveBudget
   return verdict;
 }
 
-// Drops entry k of cells[0 .. count - 1].
+// Drops entry k of cells[0 .. count - 1], a move found lost.
 void DropMove(std::uint16_t* cells, unsigned& count, unsigned k) {
+  PlayingStats.lost[PlayingStats.lostCount++] = cells[k];
   std::copy(cells + k + 1, cells + count, cells + k);
   --count;
 }
@@ -92,7 +95,12 @@ std::uint16_t ChooseByEvaluation(std::uint16_t* cells, unsigned count, MoveBudge
         budget.limits->clock, budget.start, Share(budget.timeMs, EvaluationEnd),
         Share(budget.timeMs, IterationsEnd), budget.used + budget.NodesUntil(EvaluationEnd)};
     AlphaBetaNodes = budget.used;
+    const std::uint32_t startMs = budget.Elapsed();
     const AlphaBetaResult result = SearchRootMoves(cells, count, restricted, bounds);
+    PlayingStats.evaluationNodes += AlphaBetaNodes - budget.used;
+    PlayingStats.evaluationMs += budget.Elapsed() - startMs;
+    PlayingStats.depth = result.depth;
+    PlayingStats.score = result.score;
     budget.used = AlphaBetaNodes;
     if (result.score > WinBound || rejected == MaxRejections) return result.cell;
     const std::uint32_t nodes = std::min(VerifyNodes, budget.NodesUntil(VerificationEnd));
@@ -117,6 +125,8 @@ MovePair ThinkAlphaBeta(const SearchLimits& limits) {
   proof.newNodeLimit = std::max(1u, Share(budget.nodes, ProofEnd));
   RunProofSearch(proof, Share(budget.timeMs, ProofEnd), rootOnly);
   budget.used = SearchNodeCount;
+  PlayingStats = {};
+  PlayingStats.proofNodes = SearchNodeCount;
   const MovePair proofMove = ProofSearchMove();
   const SearchNode& root = NodePool[RootNode];
   MovePair move = proofMove;
@@ -129,13 +139,18 @@ MovePair ThinkAlphaBeta(const SearchLimits& limits) {
       const bool tried = i <= root.Expanded;
       const bool lost = tried && NodePool[EdgeChild[edge]].ProofNumber == 0;
       if (tried) edge = EdgeNext[edge];
-      if (!lost) cells[count++] = root.Candidates[i];
+      if (!lost) {
+        cells[count++] = root.Candidates[i];
+      } else {
+        PlayingStats.lost[PlayingStats.lostCount++] = root.Candidates[i];
+      }
     }
     StartSolverCalls(MoveCount);
     const std::uint16_t cell = ChooseByEvaluation(cells, count, budget);
     if (cell != 0) move = CellMove(cell);
   }
   ClearRootNode();
+  PlayingStats.solverNodes = budget.used - PlayingStats.proofNodes - PlayingStats.evaluationNodes;
   SearchNodeCount = budget.used;
   return move;
 }

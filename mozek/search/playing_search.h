@@ -16,10 +16,28 @@
 // Nothing is kept for the next search: the solver calls overwrite the graph.
 #pragma once
 
+#include <cstdint>
+
 #include "mozek/search/search_limits.h"
 #include "mozek/search/think.h"
+#include "mozek/types.h"
 
 namespace tarvik {
+
+// What the last playing search did, for tests and benchmarks.
+struct PlayingSearchStats {
+  std::uint32_t proofNodes;       // step 1
+  std::uint32_t solverNodes;      // steps 2 and 4
+  std::uint32_t evaluationNodes;  // step 3, its four searches included
+  std::uint32_t evaluationMs;     // step 3's time on the limits' clock
+  int depth;                      // step 3's last depth, 0 when it did not run
+  int score;                      // and its score for the engine
+  // The root moves found lost, by the proof search or the solver; none of
+  // them is played while another move is left.
+  std::uint16_t lost[CandidateLimit + 1];
+  unsigned lostCount;
+};
+extern PlayingSearchStats PlayingStats;
 
 // Think for SearchType::AlphaBeta; SearchNodeCount ends as the positions
 // all its searches evaluated.
