@@ -6,6 +6,7 @@
 #include "mozek/game.h"
 #include "mozek/position/board.h"
 #include "mozek/position/keys.h"
+#include "mozek/search/playing_search.h"
 #include "mozek/search/think.h"
 
 namespace tarvik {
@@ -182,6 +183,11 @@ MovePair TimedThink(const SearchLimits& limits, double& totalMs) {
   return move;
 }
 
+// The evaluation search's positions of the search just made.
+std::uint64_t EvaluationNodesOf(SearchType searchType) {
+  return searchType == SearchType::AlphaBeta ? PlayingStats.evaluationNodes : 0;
+}
+
 std::string ProtocolMove(MovePair move) {
   char text[16];
   std::snprintf(text, sizeof text, "%d,%d", move.column - 1, move.row - 1);
@@ -225,7 +231,8 @@ const char* BenchRuleName(GameRule rule) {
 std::string BenchSummary::SignatureLine() const {
   char text[96];
   const bool freestyle = rule == GameRule::Freestyle;
-  std::snprintf(text, sizeof text, "signature %s%s%llu %016llx",
+  const bool proof = searchType == SearchType::Proof;
+  std::snprintf(text, sizeof text, "signature %s%s%s%llu %016llx", proof ? "" : "alphabeta ",
                 freestyle ? "" : BenchRuleName(rule), freestyle ? "" : " ",
                 static_cast<unsigned long long>(totalNodes),
                 static_cast<unsigned long long>(moveHash));
@@ -238,16 +245,18 @@ std::uint64_t BenchSummary::NodesPerSecond() const {
              : 0;
 }
 
-BenchSummary RunBench(GameRule rule) {
+BenchSummary RunBench(GameRule rule, SearchType searchType) {
   // No clock decides anything: the searches stop at the node limit (or
   // earlier, on their own verdicts), never on time.
   SearchLimits limits;
   limits.nodeLimit = BenchNodeLimit;
   limits.clock = FixedClock;
   limits.timeBudget = NoTimeLimit;
+  limits.searchType = searchType;
 
   BenchSummary summary;
   summary.rule = rule;
+  summary.searchType = searchType;
   summary.moveHash = 14695981039346656037ull;
   std::vector<BenchPosition> positions = Positions();
   if (rule != GameRule::Freestyle) {
@@ -259,6 +268,7 @@ BenchSummary RunBench(GameRule rule) {
     if (summary.positions.empty()) summary.startMs = startMs;
     MovePair move = TimedThink(limits, summary.searchMs);
     BenchResult result{position.name, ProtocolMove(move), SearchNodeCount};
+    summary.evaluationNodes += EvaluationNodesOf(searchType);
     if (position.replyX >= 0) {
       // The engine's move and the opponent's reply; the next search keeps
       // the part of the graph below them.
@@ -266,6 +276,7 @@ BenchSummary RunBench(GameRule rule) {
       PlaceStone(static_cast<std::uint16_t>(position.replyX + 1),
                  static_cast<std::uint16_t>(position.replyY + 1), CellOther);
       move = TimedThink(limits, summary.searchMs);
+      summary.evaluationNodes += EvaluationNodesOf(searchType);
       result.move += " then " + ProtocolMove(move);
       result.nodes += SearchNodeCount;
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dyno/game_rule.h"
+#include "mozek/search/search_type.h"
 
 namespace tarvik {
 
@@ -20,6 +21,7 @@ struct BenchResult {
 
 struct BenchSummary {
   GameRule rule = GameRule::Freestyle;
+  SearchType searchType = SearchType::Proof;
   std::vector<BenchResult> positions;
   std::uint64_t totalNodes = 0;
   std::uint64_t moveHash = 0;
@@ -27,10 +29,14 @@ struct BenchSummary {
   double searchMs = 0;
   // The first START of the run; in a fresh process it prepares every table.
   double startMs = 0;
+  // Under AlphaBeta: the evaluation search's positions, within totalNodes.
+  std::uint64_t evaluationNodes = 0;
   // totalNodes over searchMs.
   std::uint64_t NodesPerSecond() const;
   // "signature <total nodes> <move hash in hexadecimal>" for freestyle;
-  // the other rules name themselves after "signature" ("signature renju ...").
+  // the other rules name themselves after "signature" ("signature renju
+  // ..."), and the AlphaBeta type before the rule ("signature alphabeta
+  // renju ...").
   std::string SignatureLine() const;
 };
 
@@ -42,9 +48,11 @@ inline constexpr GameRule BenchRules[] = {GameRule::Freestyle, GameRule::ExactFi
                                           GameRule::Renju};
 const char* BenchRuleName(GameRule rule);
 
-// Runs every bench position from a fresh engine state under the rule (the
+// Runs every bench position from a fresh engine state under the rule and
+// with the search type (the
 // first stone of a position is Black's). Leaves the engine with the state of
 // the last position, and the rule freestyle again.
-BenchSummary RunBench(GameRule rule = GameRule::Freestyle);
+BenchSummary RunBench(GameRule rule = GameRule::Freestyle,
+                      SearchType searchType = SearchType::Proof);
 
 }  // namespace tarvik

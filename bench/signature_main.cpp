@@ -1,8 +1,8 @@
 // pbrain-tarvik-bench: searches the bench positions to a fixed node count
 // and prints, per position, the move and the nodes, then the totals (the
 // first START's time, the searches' time and their node rate) and the
-// signature line. With --first-search it instead times the first search of
-// the process against the same search once warm.
+// signature line, for the Proof type and then the AlphaBeta type. With --first-search it instead
+// times the first search of the process against the same search once warm.
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -70,6 +70,18 @@ int main(int argc, char** argv) {
     std::printf("%s time ms %.1f, nodes/second %llu\n", tarvik::BenchRuleName(rule),
                 rules.back().searchMs,
                 static_cast<unsigned long long>(rules.back().NodesPerSecond()));
+  }
+  // The same under the AlphaBeta type: node rates (all its searches, and
+  // the evaluation search's share of the positions), then its signatures.
+  for (const tarvik::GameRule rule : tarvik::BenchRules) {
+    rules.push_back(tarvik::RunBench(rule, tarvik::SearchType::AlphaBeta));
+    const tarvik::BenchSummary& last = rules.back();
+    std::printf(
+        "alphabeta %s time ms %.1f, positions/second %llu, evaluation search %llu of %llu\n",
+        tarvik::BenchRuleName(rule), last.searchMs,
+        static_cast<unsigned long long>(last.NodesPerSecond()),
+        static_cast<unsigned long long>(last.evaluationNodes),
+        static_cast<unsigned long long>(last.totalNodes));
   }
   for (const tarvik::BenchSummary& each : rules) std::printf("%s\n", each.SignatureLine().c_str());
   return 0;

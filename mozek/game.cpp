@@ -6,6 +6,7 @@
 #include "mozek/position/keys.h"
 #include "mozek/position/stones.h"
 #include "mozek/search/node_store.h"
+#include "mozek/search/score_table.h"
 #include "mozek/search/think.h"
 #include "mozek/search/transposition.h"
 
@@ -23,6 +24,7 @@ void PrepareTables() {
   PreparePatternTables();
   PrepareSearchStore();
   PrepareTransTable();
+  PrepareScoreTable();
 }
 
 }  // namespace
@@ -44,6 +46,7 @@ void ResetGame() {
   ClearNodeStamps();
   ClearPositionKeys();
   ClearUpdateQueue();
+  ClearScoreTable();
   TakeBoardSnapshot();
 }
 

@@ -38,10 +38,18 @@ void ClearSearchGraph() {
   std::memset(EdgeStamp, 0, sizeof EdgeStamp);
   ClearTransTable();
   NodeCursor = 0;
-  RootNode = 0;
-  SearchNode& root = NodePool[0];
+  SetUpRoot(0, CellOwn);
+}
+
+void StartGraphAbove(std::uint16_t base, std::uint8_t mover) {
+  SetUpRoot(AllocateNode(base), mover);
+}
+
+void SetUpRoot(std::uint32_t node, std::uint8_t mover) {
+  RootNode = node;
+  SearchNode& root = NodePool[node];
   root.FirstParent = NoLink;
-  root.Mover = CellOwn;
+  root.Mover = mover;
   root.Expanded = 0;
   root.FirstEdge = NoEdge;
   root.Key = PositionKey;

@@ -240,6 +240,17 @@ extern std::uint8_t LastMoveThreat[3];
 // set up as the root of the position on the board (RootNode := 0).
 void ClearSearchGraph();
 
+// A graph of its own without clearing anything: the root, of the position on
+// the board with `mover` to move, is a node allocated under base count
+// `base`. Sound only while `base` lies above every stamp written since the
+// last fresh start: then every node, edge and table slot of earlier graphs
+// reads as free.
+void StartGraphAbove(std::uint16_t base, std::uint8_t mover);
+
+// The root set-up of both: RootNode := node, its fields for the position on
+// the board, the queue empty and both LastMoveThreat flags 1.
+void SetUpRoot(std::uint32_t node, std::uint8_t mover);
+
 // A node stamped below base count b; the cursor moves past protected nodes.
 std::uint32_t AllocateNode(std::uint16_t base);
 

@@ -6,6 +6,7 @@
 #include "mozek/candidates/candidate_list.h"
 #include "mozek/candidates/opening_moves.h"
 #include "mozek/candidates/renju_filter.h"
+#include "mozek/candidates/rule_threat_filter.h"
 #include "mozek/candidates/threat_filter.h"
 #include "mozek/evaluation/threat_map.h"
 #include "mozek/position/board.h"
@@ -14,6 +15,7 @@
 #include "mozek/position/stones.h"
 #include "mozek/search/node_store.h"
 #include "mozek/search/numbers.h"
+#include "mozek/search/playing_search.h"
 #include "mozek/search/single_move.h"
 #include "mozek/search/transposition.h"
 #include "mozek/types.h"
@@ -27,17 +29,22 @@ bool SearchStopped;
 
 namespace {
 
+// The search type that built the kept graph.
+SearchType GraphType = DefaultSearchType;
+
 // The values of the running search.
 SearchLimits Limits;
 // The smallest of NodeCap, the node limit, and the kept nodes plus the limit
 // on new nodes: the one bound on SearchNodeCount.
 std::uint32_t NodeLimit;
 std::uint16_t Base;       // MoveCount at the start
-std::uint16_t Stamp;      // Base * 128
+std::uint16_t StampBase;  // base count of the stamps: Base, or a solver's own
+std::uint16_t Stamp;      // StampBase * 128
 std::uint32_t TimeLimit;  // ms; 0 when no budget is computed
 std::uint64_t StartTime;
 std::uint16_t GraphBase;            // base count of the search that built the graph
 std::uint32_t UncheckedIterations;  // iterations since the clock was last read
+bool SingleMoveStop;                // the single-move check may end the search
 
 // First numbers of a node, by what its candidate sources and the threat
 // filter made of it.
@@ -136,7 +143,7 @@ void RunChecks() {
     const SearchNode& child = NodePool[EdgeChild[e]];
     CountRootMove(tally, child.ProofNumber, child.DisproofNumber);
   }
-  if (OnlyOneMoveLeft(tally)) SearchStopped = true;
+  if (SingleMoveStop && OnlyOneMoveLeft(tally)) SearchStopped = true;
 }
 
 // A parent that has tried a quiet move sees a child without children through
@@ -185,13 +192,13 @@ void RunIteration() {
   StartUpdates(x);
   if (parent.Expanded == 0) PushPenalisingParents(x);
   ++parent.Expanded;
-  const std::uint32_t edge = AllocateEdge(Base, x);
+  const std::uint32_t edge = AllocateEdge(StampBase, x);
   const TransPlace place = LookupPosition(home, PositionKey, Stamp);
   if (!IsNoNode(place.node)) {
     EdgeChild[edge] = place.node;
     AddParentLink(place.node, x, false);
   } else {
-    const std::uint32_t made = AllocateNode(Base);
+    const std::uint32_t made = AllocateNode(StampBase);
     EdgeChild[edge] = made;
     EnterPosition(place, made, Stamp);
     SearchNode& child = NodePool[made];
@@ -241,12 +248,7 @@ void FixRenjuBlack() {
 
 // The threat filter by the rule in force.
 ThreatFilterResult FilterList(std::uint16_t* list, std::uint16_t count, std::uint8_t mover) {
-  if (EvaluationRules.IsRenju()) {
-    return RenjuThreatFilter(list, count, mover, EvaluationRules.black, LastMoveThreat[mover]);
-  }
-  const bool engine = mover == CellOwn;
-  return ThreatFilter(list, count, engine ? CellScore1 : CellScore2,
-                      engine ? CellScore2 : CellScore1, LastMoveThreat[mover]);
+  return FilterForRule(list, count, mover, LastMoveThreat[mover]);
 }
 
 // The chosen cell, or under renju a cell Black may play when the chosen one
@@ -407,33 +409,75 @@ std::uint16_t ChooseMove(std::uint32_t index) {
   return root.Candidates[chosen];
 }
 
-MovePair Think(const SearchLimits& limits) {
-  if (BoardWidth == 0) return {0, 0};  // no board before the first START
+namespace {
+
+// The state every search starts from: the limits, the counts and the clock.
+void StartSearchState(const SearchLimits& limits, std::uint32_t timeLimit,
+                      std::uint16_t stampBase) {
   Limits = limits;
   NodeLimit = limits.nodeLimit < NodeCap ? limits.nodeLimit : NodeCap;
-  // The first move of a game and the reply to the first stone initialise
-  // the root only and take no time.
-  const bool rootOnly = MoveCount < 2;
-  TimeLimit = rootOnly ? 0 : limits.timeBudget();
+  TimeLimit = timeLimit;
   Base = MoveCount;
-  Stamp = static_cast<std::uint16_t>(Base * 128);
+  StampBase = stampBase;
+  Stamp = static_cast<std::uint16_t>(StampBase * 128);
   SearchNodeCount = 0;
   SearchExpansions = 0;
   SearchStopped = false;
   UncheckedIterations = 0;
   StartTime = Limits.clock();
   ParentCount = 0;
+}
+
+}  // namespace
+
+void RunProofSearch(const SearchLimits& limits, std::uint32_t timeLimit, bool rootOnly) {
+  StartSearchState(limits, timeLimit, MoveCount);
+  SingleMoveStop = true;
   FixRenjuBlack();
   BeginSearch();
   BoundNewNodes(limits.newNodeLimit);
   if (rootOnly) SearchStopped = true;
   while (MayContinue()) RunIteration();
   RemoveStonesAbove(Base);  // the path's stones off: back to the root position
-  const std::uint16_t cell = LegalChoice(ChooseMove(RootNode));
+}
+
+int SolveOnBoard(std::uint8_t mover, std::uint16_t stampBase, const SearchLimits& limits,
+                 std::uint32_t timeLimit) {
+  StartSearchState(limits, timeLimit, stampBase);
+  SingleMoveStop = false;
+  SearchKeptNodes = 0;
+  StartGraphAbove(stampBase, mover);
+  InitialiseNode(RootNode);
+  RunUpdates();
+  BoundNewNodes(limits.newNodeLimit);
+  while (MayContinue()) RunIteration();
+  RemoveStonesAbove(Base);
+  const SearchNode& root = NodePool[RootNode];
+  return root.ProofNumber == 0 ? 1 : root.DisproofNumber == 0 ? -1 : 0;
+}
+
+MovePair ProofSearchMove() { return CellMove(LegalChoice(ChooseMove(RootNode))); }
+
+MovePair CellMove(std::uint16_t cell) {
   // A root without any candidate (a full board) has no cell to give.
   const int column = CellColumn(cell), row = CellRow(cell);
   if (!IsInsideCell(column, row) || Board[cell] != CellEmpty) return {0, 0};
   return {static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(row)};
+}
+
+MovePair Think(const SearchLimits& limits) {
+  if (BoardWidth == 0) return {0, 0};  // no board before the first START
+  // A kept graph serves only the search type that built it.
+  if (limits.searchType != GraphType) {
+    ClearRootNode();
+    GraphType = limits.searchType;
+  }
+  if (limits.searchType == SearchType::AlphaBeta) return ThinkAlphaBeta(limits);
+  // The first move of a game and the reply to the first stone initialise
+  // the root only and take no time.
+  const bool rootOnly = MoveCount < 2;
+  RunProofSearch(limits, rootOnly ? 0 : limits.timeBudget(), rootOnly);
+  return ProofSearchMove();
 }
 
 }  // namespace tarvik

@@ -105,4 +105,26 @@ void RunUpdates();
 // The cell the search plays at the given root.
 std::uint16_t ChooseMove(std::uint32_t root);
 
+// Think's proof-number search, without the move choice: from the graph kept
+// for the position on the board, or a fresh one, within timeLimit ms and
+// the node limits; rootOnly initialises the root alone. The board ends as
+// it was; RootNode is the searched root.
+void RunProofSearch(const SearchLimits& limits, std::uint32_t timeLimit, bool rootOnly);
+
+// The move Think's proof search plays at RootNode (after RunProofSearch).
+MovePair ProofSearchMove();
+
+// The move of a cell index; (0, 0) for a cell that is no empty inside cell.
+MovePair CellMove(std::uint16_t cell);
+
+// The proof-number search as a bounded solver: from the position on the
+// board with `mover` to move (either player), in a graph of its own started
+// under base count stampBase without clearing anything (StartGraphAbove),
+// until the root is decided, the node limits bind or timeLimit ms pass.
+// Gives 1 when the mover is proved to win, -1 when it is proved to lose, 0
+// when neither is known. The single-move stop does not apply. The board ends
+// as it was; SearchNodeCount holds the nodes the call initialised.
+int SolveOnBoard(std::uint8_t mover, std::uint16_t stampBase, const SearchLimits& limits,
+                 std::uint32_t timeLimit);
+
 }  // namespace tarvik

@@ -36,6 +36,16 @@ TEST(BenchSignature, EachRuleMatchesItsCommittedLine) {
   EXPECT_EQ(RunBench().SignatureLine(), freestyle.SignatureLine());
 }
 
+// The AlphaBeta type has a line per rule after the Proof type's, in the
+// order of BenchRules, and repeats it exactly.
+TEST(BenchSignature, AlphaBetaMatchesItsCommittedLines) {
+  for (std::size_t k = 0; k < std::size(BenchRules); ++k) {
+    const BenchSummary summary = RunBench(BenchRules[k], SearchType::AlphaBeta);
+    EXPECT_EQ(summary.SignatureLine(), CommittedSignature(std::size(BenchRules) + k))
+        << BenchRuleName(BenchRules[k]);
+  }
+}
+
 TEST(BenchSignature, RepeatsExactly) {
   const BenchSummary first = RunBench();
   const BenchSummary second = RunBench();

@@ -43,4 +43,14 @@ struct Stone {
 };
 void PlaceStones(const std::vector<Stone>& stones);
 
+// Protocol x, y of a stone.
+struct Spot {
+  int x, y;
+};
+
+// Places the stones of two players alternately, the first player's (code
+// first) first.
+void PlaceAlternately(std::uint8_t first, const std::vector<Spot>& firsts,
+                      const std::vector<Spot>& seconds);
+
 }  // namespace tarvik::test_support

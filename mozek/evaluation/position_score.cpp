@@ -1,0 +1,73 @@
+#include "mozek/evaluation/position_score.h"
+
+#include "dyno/pattern_classes.h"
+#include "mozek/evaluation/threat_map.h"
+#include "mozek/position/board.h"
+#include "mozek/position/forbidden.h"
+#include "mozek/types.h"
+
+namespace tarvik {
+
+const ShapeWeights MoverWeights = {5000, 2400, 2400, 1600, 500, 60, 26, 6, 1};
+const ShapeWeights WaitingWeights = {150, 500, 600, 400, 160, 40, 18, 4, 1};
+
+namespace {
+
+// Below this a Black cell cannot be forbidden for two threes or two fours;
+// every four reaches it too, which covers an overline beside a four.
+constexpr std::uint32_t LeastForbiddenValue = 2 * OpenThree;
+
+}  // namespace
+
+int CellWorth(std::uint32_t value, const ShapeWeights& weights) {
+  if (value >= Five) return weights.five;
+  if (value >= OpenFour) return weights.openFour;
+  // An edge four is a four lifted by its neighbour; what remains decodes.
+  if (value >= EdgeFour) value -= LiftBonus;
+  const unsigned fours = value / Four;
+  value %= Four;
+  const unsigned threes = value / OpenThree;
+  value %= OpenThree;
+  const unsigned closed = value / ClosedThree;
+  const unsigned twos = value % ClosedThree / OpenTwo;
+  int worth =
+      static_cast<int>(fours) * weights.four + static_cast<int>(threes) * weights.openThree +
+      static_cast<int>(closed) * weights.closedThree + static_cast<int>(twos) * weights.openTwo;
+  if (fours >= 2) {
+    worth += weights.doubleFour;
+  } else if (fours == 1 && threes >= 1) {
+    worth += weights.fourThree;
+  } else if (threes >= 2) {
+    worth += weights.doubleThree;
+  }
+  return worth;
+}
+
+int PositionScore(std::uint8_t mover, std::uint8_t restricted) {
+  const bool first = mover == CellOwn;
+  const std::uint32_t* own = first ? CellScore1 : CellScore2;
+  const std::uint32_t* other = first ? CellScore2 : CellScore1;
+  const std::uint32_t* black = restricted == CellOwn ? CellScore1 : CellScore2;
+  const std::uint32_t* white = restricted == CellOwn ? CellScore2 : CellScore1;
+  int score = 0;
+  for (unsigned c = BoardWidth + 1u; c <= LastCell; ++c) {
+    if (CellScoreSum[c] == 0) continue;
+    int mine = CellWorth(own[c], MoverWeights);
+    int theirs = CellWorth(other[c], WaitingWeights);
+    if (restricted != 0 && (black[c] >= LeastForbiddenValue || white[c] >= Five) &&
+        IsForbidden(static_cast<Cell>(c), restricted)) {
+      // Black may not play here: its shapes need the cell, and White's
+      // five here cannot be blocked, a level above a plain four.
+      const bool blackMoves = restricted == mover;
+      int& blackWorth = blackMoves ? mine : theirs;
+      int& whiteWorth = blackMoves ? theirs : mine;
+      const ShapeWeights& whiteWeights = blackMoves ? WaitingWeights : MoverWeights;
+      blackWorth = 0;
+      if (white[c] >= Five) whiteWorth = whiteWeights.five + whiteWeights.openFour;
+    }
+    score += mine - theirs;
+  }
+  return score;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,49 @@
+// The static evaluation of a position: both players' line shapes, read from
+// the threat map, with the side to move's weighed as the side that acts
+// first.
+//
+// A cell's value for a player says what one stone there would make along
+// its four lines; below an edge four it decodes exactly into its counts of
+// fours, open threes, closed threes and open twos (each class is eight times
+// the one below plus four, and a cell holds at most eight shapes). Each
+// empty cell is worth its shapes' weights, plus a bonus for the winning
+// combinations (two fours, a four and an open three, two open threes); a
+// cell that makes an open four or a five is worth a weight of its own. The
+// score is the sum over the mover's cells less the sum over the opponent's.
+//
+// Under renju a cell that Black may not play is worth nothing to Black, and
+// a White five cell that Black may not play (a four Black cannot block) is
+// worth as much as an open four.
+#pragma once
+
+#include <cstdint>
+
+namespace tarvik {
+
+// What a cell is worth to a player, by the shapes its value holds.
+struct ShapeWeights {
+  int five;         // a four on the board: one stone from five
+  int openFour;     // makes an open four: an open three on the board
+  int doubleFour;   // two fours at once
+  int fourThree;    // a four and an open three at once
+  int doubleThree;  // two open threes at once
+  int four;         // per four
+  int openThree;    // per open three
+  int closedThree;  // per closed three
+  int openTwo;      // per open two
+};
+
+// The weights of the side to move and of the side that waits.
+extern const ShapeWeights MoverWeights;
+extern const ShapeWeights WaitingWeights;
+
+// A cell value's worth under the given weights.
+int CellWorth(std::uint32_t value, const ShapeWeights& weights);
+
+// The score of the position on the board for `mover` (1 or 2), the side to
+// move: above 0 when it stands better. Reads the threat map as the last
+// RefreshEvaluation left it. restricted: the player whose forbidden cells
+// count for nothing (Black under renju), or 0.
+int PositionScore(std::uint8_t mover, std::uint8_t restricted);
+
+}  // namespace tarvik

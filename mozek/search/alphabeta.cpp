@@ -1,0 +1,235 @@
+#include "mozek/search/alphabeta.h"
+
+#include <algorithm>
+
+#include "mozek/candidates/candidate_list.h"
+#include "mozek/candidates/rule_threat_filter.h"
+#include "mozek/evaluation/position_score.h"
+#include "mozek/evaluation/threat_map.h"
+#include "mozek/position/keys.h"
+#include "mozek/position/stones.h"
+#include "mozek/search/four_search.h"
+#include "mozek/search/score_table.h"
+#include "mozek/types.h"
+
+namespace tarvik {
+
+std::uint32_t AlphaBetaNodes;
+
+namespace {
+
+constexpr int Infinite = WinScore + 1;
+constexpr int MaxPly = 100;
+constexpr int MaxDepth = 60;
+// Quiet moves searched beyond the threat moves below the root.
+constexpr unsigned QuietWidth = 12;
+// The horizon's searches for a win by fours: fours each, and positions.
+constexpr int LeafFours = 10;
+constexpr std::uint32_t LeafFourNodes = 80;
+// What a win by fours of the side that waits costs the side to move.
+constexpr int WaitingFourWinPenalty = 1200;
+// The clock is read once in this many positions.
+constexpr std::uint32_t ClockInterval = 128;
+// Keys of positions with the opponent to move differ from the engine's.
+constexpr std::uint64_t OpponentToMoveKey = 0x9E3779B97F4A7C15ull;
+
+AlphaBetaBounds Bounds;
+bool Stopped;
+std::uint8_t Restricted;
+std::uint32_t NextClockCheck;
+std::uint16_t Killers[MaxPly + 1][2];
+// Whether the move made at ply p was a threat move of its position.
+std::uint8_t MoveWasThreat[MaxPly + 1];
+
+bool MustStop() {
+  if (Stopped) return true;
+  if (AlphaBetaNodes >= Bounds.nodeCap) {
+    Stopped = true;
+  } else if (AlphaBetaNodes >= NextClockCheck) {
+    NextClockCheck = AlphaBetaNodes + ClockInterval;
+    Stopped = Bounds.clock() - Bounds.start >= Bounds.hardMs;
+  }
+  return Stopped;
+}
+
+// Decided scores are stored as distances from the position itself.
+int ToTable(int score, int ply) {
+  return score > WinBound ? score + ply : score < -WinBound ? score - ply : score;
+}
+int FromTable(int score, int ply) {
+  return score > WinBound ? score - ply : score < -WinBound ? score + ply : score;
+}
+
+std::uint64_t TableKey(std::uint8_t mover) {
+  return PositionKey ^ (mover == CellOwn ? 0 : OpponentToMoveKey);
+}
+
+// The horizon: a win by fours for the side to move, else the evaluation,
+// less the penalty when the other side has such a win.
+int Horizon(std::uint8_t mover, int ply) {
+  const int stand = PositionScore(mover, Restricted);
+  const std::uint32_t cap = std::min(Bounds.nodeCap, AlphaBetaNodes + LeafFourNodes);
+  if (FindFourWin(mover, LeafFours, AlphaBetaNodes, cap)) return WinScore - ply - 2 * LeafFours;
+  const std::uint32_t otherCap = std::min(Bounds.nodeCap, AlphaBetaNodes + LeafFourNodes);
+  if (FindFourWin(Opponent(mover), LeafFours, AlphaBetaNodes, otherCap)) {
+    return stand - WaitingFourWinPenalty;
+  }
+  return stand;
+}
+
+// The moves of a position in search order.
+struct OrderedMoves {
+  std::uint16_t cell[CandidateCapacity + 1];
+  std::uint8_t threat[CandidateCapacity + 1];
+  unsigned count = 0;
+};
+
+// Table move, threat moves, killers, the rest in list order; below the root
+// cut to the threat moves and QuietWidth others unless the list is forced.
+void OrderMoves(const std::uint16_t* list, const ThreatFilterResult& filtered, bool forced,
+                std::uint16_t tableMove, int ply, OrderedMoves& out) {
+  const unsigned length = filtered.length;
+  std::uint8_t taken[CandidateCapacity + 1] = {};
+  auto take = [&](unsigned i) {
+    taken[i] = 1;
+    out.cell[out.count] = list[i];
+    out.threat[out.count] = i <= filtered.threats;
+    ++out.count;
+  };
+  for (unsigned i = 1; i <= length; ++i) {
+    if (list[i] == tableMove) take(i);
+  }
+  for (unsigned i = 1; i <= filtered.threats; ++i) {
+    if (!taken[i]) take(i);
+  }
+  for (const std::uint16_t killer : Killers[ply]) {
+    for (unsigned i = filtered.threats + 1; i <= length; ++i) {
+      if (!taken[i] && list[i] == killer) take(i);
+    }
+  }
+  for (unsigned i = filtered.threats + 1; i <= length; ++i) {
+    if (!taken[i]) take(i);
+  }
+  if (!forced) {
+    const unsigned limit = std::max(1u, static_cast<unsigned>(filtered.threats)) + QuietWidth;
+    out.count = std::min(out.count, limit);
+  }
+}
+
+int Search(std::uint8_t mover, int depth, int alpha, int beta, int ply) {
+  if (MustStop()) return 0;
+  ++AlphaBetaNodes;
+  RefreshEvaluation();
+  std::uint16_t list[CandidateCapacity + 1];
+  const std::uint16_t found = SelectCandidates(list, CellScoreSum);
+  if (found == 0) return 0;  // a full board
+  const std::uint8_t lastThreat = ply >= 2 ? MoveWasThreat[ply - 2] : 1;
+  const ThreatFilterResult filtered = FilterForRule(list, found, mover, lastThreat);
+  if (filtered.outcome > 0) return WinScore - ply - filtered.outcome;
+  if (filtered.outcome < 0) return -(WinScore - ply + filtered.outcome);
+  if (ply >= MaxPly) return PositionScore(mover, Restricted);
+  const bool forced = filtered.length < found;
+  const bool single = filtered.length == 1;
+  if (depth <= 0 && !(forced && single)) return Horizon(mover, ply);
+
+  const std::uint64_t key = TableKey(mover);
+  std::uint16_t tableMove = 0;
+  if (const ScoreEntry* entry = ProbeScore(key)) {
+    tableMove = entry->move;
+    if (entry->depth >= depth) {
+      const int stored = FromTable(entry->score, ply);
+      if (entry->bound == ScoreBound::Exact ||
+          (entry->bound == ScoreBound::Lower && stored >= beta) ||
+          (entry->bound == ScoreBound::Upper && stored <= alpha)) {
+        return stored;
+      }
+    }
+  }
+
+  OrderedMoves moves;
+  OrderMoves(list, filtered, forced, tableMove, ply, moves);
+  const int next = single ? std::max(depth, 1) - 1 + (depth > 0) : depth - 1;
+  const std::uint8_t opponent = Opponent(mover);
+  const int startAlpha = alpha;
+  int best = -Infinite;
+  std::uint16_t bestMove = 0;
+  for (unsigned k = 0; k < moves.count; ++k) {
+    const std::uint16_t cell = moves.cell[k];
+    PutStoneOnCell(cell, mover);
+    MoveWasThreat[ply] = moves.threat[k];
+    int score;
+    if (k == 0) {
+      score = -Search(opponent, next, -beta, -alpha, ply + 1);
+    } else {
+      score = -Search(opponent, next, -alpha - 1, -alpha, ply + 1);
+      if (score > alpha && score < beta) score = -Search(opponent, next, -beta, -alpha, ply + 1);
+    }
+    RemoveLastStone();
+    if (Stopped) return 0;
+    if (score <= best) continue;
+    best = score;
+    bestMove = cell;
+    if (score <= alpha) continue;
+    alpha = score;
+    if (alpha < beta) continue;
+    if (!moves.threat[k] && Killers[ply][0] != cell) {
+      Killers[ply][1] = Killers[ply][0];
+      Killers[ply][0] = cell;
+    }
+    break;
+  }
+  const ScoreBound bound = best <= startAlpha ? ScoreBound::Upper
+                           : best >= beta     ? ScoreBound::Lower
+                                              : ScoreBound::Exact;
+  StoreScore(key, depth, ToTable(best, ply), bound, bestMove);
+  return best;
+}
+
+}  // namespace
+
+AlphaBetaResult SearchRootMoves(const std::uint16_t* cells, unsigned count, std::uint8_t restricted,
+                                const AlphaBetaBounds& bounds) {
+  Bounds = bounds;
+  Stopped = false;
+  Restricted = restricted;
+  NextClockCheck = AlphaBetaNodes;
+  std::fill(&Killers[0][0], &Killers[0][0] + 2 * (MaxPly + 1), std::uint16_t{0});
+  AgeScoreTable();
+  std::uint16_t order[CandidateCapacity + 1];
+  count = std::min<unsigned>(count, CandidateCapacity);
+  std::copy(cells, cells + count, order);
+  AlphaBetaResult result{order[0], 0, 0};
+  for (int depth = 1; depth <= MaxDepth; ++depth) {
+    if (depth > 1 && Bounds.clock() - Bounds.start >= Bounds.softMs) break;
+    int alpha = -Infinite;
+    unsigned best = 0;
+    unsigned searched = 0;
+    for (unsigned k = 0; k < count; ++k) {
+      PutStoneOnCell(order[k], CellOwn);
+      MoveWasThreat[0] = 1;
+      int score;
+      if (k == 0) {
+        score = -Search(CellOther, depth - 1, -Infinite, -alpha, 1);
+      } else {
+        score = -Search(CellOther, depth - 1, -alpha - 1, -alpha, 1);
+        if (score > alpha && !Stopped) score = -Search(CellOther, depth - 1, -Infinite, -alpha, 1);
+      }
+      RemoveLastStone();
+      if (Stopped) break;
+      ++searched;
+      if (score > alpha) {
+        alpha = score;
+        best = k;
+      }
+    }
+    // A stopped iteration counts once its first move is done: a later move
+    // that became best has beaten it.
+    if (searched == 0) break;
+    std::rotate(order, order + best, order + best + 1);
+    result = {order[0], alpha, depth};
+    if (Stopped || alpha > WinBound || alpha < -WinBound) break;
+  }
+  return result;
+}
+
+}  // namespace tarvik

@@ -1,0 +1,50 @@
+// The evaluation search: iterative deepening over principal-variation
+// alpha-beta, on the position on the board with the engine to move.
+//
+// Every position it enters is refreshed in the threat map; its moves are
+// the candidate list as the threat filter leaves it, threat moves first
+// (after the table's move and ahead of the killers), and below the root
+// only the threat moves and the first QuietWidth others unless the filter
+// pruned the list to forced answers. The filter's decided positions score
+// as wins and losses by their distance. A position with a single answer is
+// searched one ply deeper; at the horizon a position scores by the static
+// evaluation, or as a win when its side to move has a win by fours, and
+// less a penalty when the side that waits has one.
+#pragma once
+
+#include <cstdint>
+
+namespace tarvik {
+
+// Scores: a win at ply p from the root is WinScore - p; anything beyond
+// WinBound in size is decided.
+constexpr int WinScore = 30000;
+constexpr int WinBound = WinScore - 1000;
+
+// Where the search must stop. Times are ms after start on clock.
+struct AlphaBetaBounds {
+  std::uint64_t (*clock)();
+  std::uint64_t start;
+  std::uint32_t hardMs;   // stop at once past this
+  std::uint32_t softMs;   // start no new iteration past this
+  std::uint32_t nodeCap;  // stop once AlphaBetaNodes reaches this
+};
+
+struct AlphaBetaResult {
+  std::uint16_t cell;  // the best root move
+  int score;           // its score for the engine
+  int depth;           // the last depth whose result it is
+};
+
+// Positions the search has evaluated, four-search positions included;
+// counted on from whatever the caller set.
+extern std::uint32_t AlphaBetaNodes;
+
+// Searches the root moves cells[0 .. count - 1] (count >= 1; the order is
+// the first iteration's) until the bounds stop it or a root score is
+// decided. restricted: the player the rule keeps off forbidden cells, or 0.
+// The board ends as it was.
+AlphaBetaResult SearchRootMoves(const std::uint16_t* cells, unsigned count, std::uint8_t restricted,
+                                const AlphaBetaBounds& bounds);
+
+}  // namespace tarvik

@@ -1,0 +1,46 @@
+// The playing search (search type AlphaBeta): the proof-number search
+// decides what it can, the evaluation search chooses among the rest.
+//
+// In order, each on its share of the time budget and of the node limit:
+//   1. the proof-number search of the Proof type from a fresh graph; a root
+//      it decides, a single move, or the first two stones of a game end
+//      the move there, with its choice;
+//   2. the solver, after each root move, on whether the opponent then wins
+//      by force: such moves drop out with those the proof search proved
+//      lost, and a move after which the opponent is proved to lose is
+//      played at once;
+//   3. the evaluation search over the moves left;
+//   4. the solver, with a larger bound, on the move the evaluation search
+//      chose: when it finds the move lost, the move drops out and the
+//      evaluation search chooses again.
+// Nothing is kept for the next search: the solver calls overwrite the graph.
+#pragma once
+
+#include <cstdint>
+
+#include "mozek/search/search_limits.h"
+#include "mozek/search/think.h"
+#include "mozek/types.h"
+
+namespace tarvik {
+
+// What the last playing search did, for tests and benchmarks.
+struct PlayingSearchStats {
+  std::uint32_t proofNodes;       // step 1
+  std::uint32_t solverNodes;      // steps 2 and 4
+  std::uint32_t evaluationNodes;  // step 3, its four searches included
+  std::uint32_t evaluationMs;     // step 3's time on the limits' clock
+  int depth;                      // step 3's last depth, 0 when it did not run
+  int score;                      // and its score for the engine
+  // The root moves found lost, by the proof search or the solver; none of
+  // them is played while another move is left.
+  std::uint16_t lost[CandidateLimit + 1];
+  unsigned lostCount;
+};
+extern PlayingSearchStats PlayingStats;
+
+// Think for SearchType::AlphaBeta; SearchNodeCount ends as the positions
+// all its searches evaluated.
+MovePair ThinkAlphaBeta(const SearchLimits& limits);
+
+}  // namespace tarvik

@@ -1,0 +1,45 @@
+// The evaluation search's transposition table: one entry per slot, indexed
+// by the low bits of the position's key with the side to move mixed in,
+// replaced by depth within a search and always by a newer search.
+//
+// Fixed size, set up before play: 2^18 entries of 16 bytes, 4 MiB in both
+// builds.
+#pragma once
+
+#include <cstdint>
+
+namespace tarvik {
+
+// What a stored score says about the position's true score.
+enum class ScoreBound : std::uint8_t { None, Exact, Lower, Upper };
+
+struct ScoreEntry {
+  std::uint64_t key;
+  std::int16_t score;
+  std::uint16_t move;  // best or refuting cell, 0 for none
+  std::int8_t depth;
+  ScoreBound bound;
+  std::uint16_t age;  // the search that wrote it
+};
+static_assert(sizeof(ScoreEntry) == 16);
+
+constexpr std::uint32_t ScoreTableBits = 18;
+constexpr std::uint32_t ScoreTableSize = 1u << ScoreTableBits;
+
+extern ScoreEntry ScoreTable[ScoreTableSize];
+
+// Faults the table in; once per process, before the first search.
+void PrepareScoreTable();
+
+// Every entry empty; run at every new game.
+void ClearScoreTable();
+
+// A new search: entries of earlier ones give way to any store.
+void AgeScoreTable();
+
+// The entry of the key, or nullptr.
+const ScoreEntry* ProbeScore(std::uint64_t key);
+
+void StoreScore(std::uint64_t key, int depth, int score, ScoreBound bound, std::uint16_t move);
+
+}  // namespace tarvik

@@ -1,0 +1,162 @@
+// The playing search (search type AlphaBeta) under each rule: it takes a
+// five, blocks a four, plays a proved win, never plays a root move found
+// lost while another is left, and repeats a fixed-node game exactly.
+#include "mozek/search/playing_search.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "mozek/game.h"
+#include "mozek/position/board.h"
+#include "mozek/search/search_limits.h"
+#include "mozek/search/think.h"
+#include "mozek/search/threat_solver.h"
+#include "search_support.h"
+
+namespace tarvik {
+namespace {
+
+using At = test_support::Spot;
+
+constexpr GameRule AllRules[] = {GameRule::Freestyle, GameRule::ExactFive, GameRule::Renju};
+
+// The engine's stones and the opponent's, placed alternately, the engine's
+// first: with as many stones each the engine is Black under renju.
+struct Position {
+  std::vector<At> engine;
+  std::vector<At> other;
+};
+
+std::uint16_t CellOfAt(At at) { return CellAt(at.x + 1, at.y + 1); }
+
+void SetUpPosition(GameRule rule, const Position& position) {
+  test_support::NewGame(15);
+  SetGameRule(rule);
+  test_support::PlaceAlternately(CellOwn, position.engine, position.other);
+}
+
+SearchLimits PlayingLimits(std::uint32_t nodes = 20000) {
+  SearchLimits limits;
+  limits.newNodeLimit = nodes;
+  limits.searchType = SearchType::AlphaBeta;
+  return limits;
+}
+
+std::uint16_t CellOf(MovePair move) { return CellAt(move.column, move.row); }
+
+// The engine's four on row 7 (five cell 7,7) against the opponent's on
+// column 10 (five cell 10,7).
+const Position BothFours = {{{3, 7}, {4, 7}, {5, 7}, {6, 7}, {10, 2}},
+                            {{2, 7}, {10, 3}, {10, 4}, {10, 5}, {10, 6}}};
+// The opponent's four on column 10, the engine without a threat.
+const Position OtherFour = {{{10, 2}, {3, 3}, {5, 10}, {12, 12}},
+                            {{10, 3}, {10, 4}, {10, 5}, {10, 6}}};
+// The engine's open three on row 7, the opponent's stones apart.
+const Position OwnOpenThree = {{{5, 7}, {6, 7}, {7, 7}}, {{0, 14}, {14, 14}, {14, 0}}};
+// The opponent's open twos cross at 7,7, where its stone would make two
+// open threes; the engine's open twos lie far off. Every root move that
+// leaves 7,7 to the opponent loses, while the engine's own threes look good.
+const Position OtherAttack = {{{2, 12}, {3, 12}, {12, 2}, {13, 2}},
+                              {{5, 7}, {6, 7}, {7, 5}, {7, 6}}};
+
+TEST(PlayingSearch, TakesTheFive) {
+  for (const GameRule rule : AllRules) {
+    SetUpPosition(rule, BothFours);
+    EXPECT_EQ(CellOf(Think(PlayingLimits())), CellOfAt({7, 7})) << static_cast<int>(rule);
+  }
+  SetGameRule(GameRule::Freestyle);
+}
+
+TEST(PlayingSearch, BlocksTheFour) {
+  for (const GameRule rule : AllRules) {
+    SetUpPosition(rule, OtherFour);
+    EXPECT_EQ(CellOf(Think(PlayingLimits())), CellOfAt({10, 7})) << static_cast<int>(rule);
+  }
+  SetGameRule(GameRule::Freestyle);
+}
+
+// The move leaves the opponent proved lost.
+TEST(PlayingSearch, PlaysAProvedWin) {
+  for (const GameRule rule : AllRules) {
+    SetUpPosition(rule, OwnOpenThree);
+    const MovePair move = Think(PlayingLimits());
+    PlaceStone(move.column, move.row, CellOwn);
+    StartSolverCalls(MoveCount);
+    std::uint32_t used = 0;
+    EXPECT_EQ(SolveForMover(CellOther, 50000, SearchLimits{}, NoTimeLimit(), used), -1)
+        << static_cast<int>(rule);
+  }
+  SetGameRule(GameRule::Freestyle);
+}
+
+TEST(PlayingSearch, NeverPlaysARootMoveFoundLost) {
+  for (const GameRule rule : AllRules) {
+    SetUpPosition(rule, OtherAttack);
+    const std::uint16_t cell = CellOf(Think(PlayingLimits()));
+    const PlayingSearchStats& stats = PlayingStats;
+    ASSERT_GT(stats.lostCount, 0u) << "the fixture has lost root moves";
+    EXPECT_EQ(std::count(stats.lost, stats.lost + stats.lostCount, cell), 0)
+        << static_cast<int>(rule);
+  }
+  SetGameRule(GameRule::Freestyle);
+}
+
+// The engine's moves and node counts of a game against fixed replies (the
+// first empty cell of a list), all searches under node limits only.
+std::vector<std::uint32_t> PlayFixedNodeGame(GameRule rule) {
+  SetUpPosition(rule, {{{7, 7}}, {{8, 8}}});
+  const At replies[] = {{6, 8}, {8, 6}, {9, 9}, {6, 6}, {9, 7}, {5, 9}, {10, 10}, {5, 5}};
+  std::vector<std::uint32_t> record;
+  for (int turn = 0; turn < 5; ++turn) {
+    const MovePair move = Think(PlayingLimits(6000));
+    record.push_back(CellOf(move));
+    record.push_back(SearchNodeCount);
+    PlaceStone(move.column, move.row, CellOwn);
+    for (const At reply : replies) {
+      if (Board[CellOfAt(reply)] != CellEmpty) continue;
+      PlaceStone(static_cast<std::uint16_t>(reply.x + 1), static_cast<std::uint16_t>(reply.y + 1),
+                 CellOther);
+      break;
+    }
+  }
+  SetGameRule(GameRule::Freestyle);
+  return record;
+}
+
+TEST(PlayingSearch, AFixedNodeGameRepeatsExactly) {
+  for (const GameRule rule : AllRules) {
+    const std::vector<std::uint32_t> first = PlayFixedNodeGame(rule);
+    // A proof search between the two games changes nothing.
+    SetUpPosition(rule, OwnOpenThree);
+    Think(SearchLimits{});
+    EXPECT_EQ(PlayFixedNodeGame(rule), first) << static_cast<int>(rule);
+  }
+}
+
+// Every position either search evaluates counts toward the node limit.
+TEST(PlayingSearch, KeepsTheNodeLimit) {
+  SetUpPosition(GameRule::Freestyle, OtherAttack);
+  Think(PlayingLimits(5000));
+  EXPECT_LE(SearchNodeCount, 5000u);
+  EXPECT_GT(PlayingStats.evaluationNodes, 0u);
+}
+
+// A graph the playing search leaves is not the proof search's: a proof
+// search after it starts fresh and plays as it would from a new game.
+TEST(PlayingSearch, AProofSearchAfterItStartsFresh) {
+  SearchLimits proof;
+  proof.newNodeLimit = 20000;
+  SetUpPosition(GameRule::Freestyle, OtherAttack);
+  const MovePair alone = Think(proof);
+  const std::uint32_t nodes = SearchNodeCount;
+  SetUpPosition(GameRule::Freestyle, OtherAttack);
+  Think(PlayingLimits());
+  EXPECT_EQ(Think(proof).column, alone.column);
+  EXPECT_EQ(SearchKeptNodes, 0u);
+  EXPECT_EQ(SearchNodeCount, nodes);
+}
+
+}  // namespace
+}  // namespace tarvik
