@@ -23,10 +23,10 @@
 // Bytes per node across the stores (node 72, node stamp 2, edges 10 each,
 // links 8 each, table slots 6 each): 128 in the reference build, 108.5 in
 // the tournament build, so 128 MiB and 310 MiB of stores. With the two 4 MiB
-// pattern indexes (freestyle, and the other rules') and about 3 MiB of
-// program, stack and small tables, a search that fills the pool peaks at
-// 139 MiB (reference) and 322 MiB (tournament): the maximum resident size
-// by /usr/bin/time -v on Linux.
+// pattern indexes (freestyle, and the other rules'), the evaluation search's
+// 4 MiB score table and about 3 MiB of program, stack and small tables, a
+// search that fills the pool peaks at 143 MiB (reference) and 326 MiB
+// (tournament): the maximum resident size by /usr/bin/time -v on Linux.
 #pragma once
 
 #include <cstdint>
