@@ -31,6 +31,8 @@ constexpr const char* Usage =
     "  --move-limit N          stones that end a game (default 0: five or a full board)\n"
     "  --rule N                INFO rule, and the rule the games are judged by: 0 freestyle\n"
     "                          (default), 1 exact five, 4 renju (bit 4, else bit 1)\n"
+    "  --search-type NAME      INFO search_type NAME with the other settings (proof or\n"
+    "                          alphabeta; default: none is sent, the engine's own default)\n"
     "  --startup-allowance MS  extra ms for the first move of each engine process (default 0)\n"
     "  --jobs N                games played at once (default: half the cores)\n"
     "  --records               print the record of every game\n"
@@ -92,6 +94,7 @@ struct Options {
   WeightedList<int> timeouts{{1000, 1}};
   int moveLimit = 0;
   int rule = 0;
+  std::string searchType;
   int startupAllowance = 0;
   int jobs = 1;
   bool records = false;
@@ -142,6 +145,9 @@ bool ParseOptions(int argc, char** argv, Options& options) {
       ok = integer(0, 400)(value, options.moveLimit);
     } else if (option == "--rule") {
       ok = integer(0, 2147483647)(value, options.rule);
+    } else if (option == "--search-type") {
+      ok = value == "proof" || value == "alphabeta";
+      options.searchType = value;
     } else if (option == "--startup-allowance") {
       ok = integer(0, 100000000)(value, options.startupAllowance);
     } else if (option == "--jobs") {
@@ -170,6 +176,7 @@ SoakGameSettings GameSettings(const Options& options, std::uint64_t seed) {
   settings.startupAllowance = options.startupAllowance;
   settings.moveLimit = options.moveLimit;
   settings.rule = options.rule;
+  settings.searchType = options.searchType;
   settings.enginePath = options.engine;
   return settings;
 }
@@ -275,11 +282,12 @@ int Run(const Options& options) {
     if (!result.failure.empty()) {
       std::printf(
           "FAILED %s\n  reproduce: tarvik-soak --game-seed 0x%016llx --sizes %d --opponents %s"
-          " --timeout-turn %d --rule %d%s\n",
+          " --timeout-turn %d --rule %d%s%s\n",
           result.failure.c_str(), static_cast<unsigned long long>(seed), settings.size,
           SoakOpponentName(settings.opponent), settings.timeoutTurn, settings.rule,
           settings.moveLimit > 0 ? (" --move-limit " + std::to_string(settings.moveLimit)).c_str()
-                                 : "");
+                                 : "",
+          settings.searchType.empty() ? "" : (" --search-type " + settings.searchType).c_str());
     }
     if (summary.games % 50 == 0)
       std::fprintf(stderr, "tarvik-soak: %d of %d games\n", summary.games, options.games);

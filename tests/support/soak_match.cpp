@@ -142,9 +142,11 @@ class SoakGame {
       return Fail(seat, "the engine could not be started: " + settings_.enginePath);
     // Managers differ in whether the settings come before or after START.
     const bool infoFirst = events_.Below(2) == 0;
-    const std::string info = "INFO timeout_turn " + std::to_string(settings_.timeoutTurn) +
-                             "\nINFO timeout_match " + std::to_string(settings_.timeoutMatch) +
-                             "\nINFO max_memory 83886080\n";
+    const std::string info =
+        "INFO timeout_turn " + std::to_string(settings_.timeoutTurn) + "\nINFO timeout_match " +
+        std::to_string(settings_.timeoutMatch) + "\nINFO max_memory 83886080\n" +
+        (settings_.searchType.empty() ? std::string()
+                                      : "INFO search_type " + settings_.searchType + "\n");
     if (infoFirst && !Send(seat, info)) return false;
     if (!Start(seat)) return false;
     return infoFirst || Send(seat, info);

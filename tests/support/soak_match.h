@@ -62,6 +62,8 @@ struct SoakGameSettings {
   int startupAllowance = 0;
   int moveLimit = 0;  // stones on the board that end a game; 0: only five or a full board
   int rule = 0;       // INFO rule, and the rule the game is judged by
+  // Non-empty: sent as INFO search_type with the other settings.
+  std::string searchType;
   SoakEventRates rates;
   std::string enginePath;  // empty: EngineProcess::DefaultEnginePath()
 };
