@@ -19,17 +19,8 @@ namespace tarvik {
 namespace {
 
 using At = test_support::Spot;
-
-constexpr GameRule AllRules[] = {GameRule::Freestyle, GameRule::ExactFive, GameRule::Renju};
-
-// The engine's stones and the opponent's, placed alternately, the engine's
-// first: with as many stones each the engine is Black under renju.
-struct Position {
-  std::vector<At> engine;
-  std::vector<At> other;
-};
-
-std::uint16_t CellOfAt(At at) { return CellAt(at.x + 1, at.y + 1); }
+using Position = test_support::TwoSides;
+using test_support::CellOfSpot;
 
 void SetUpPosition(GameRule rule, const Position& position) {
   test_support::NewGame(15);
@@ -62,24 +53,24 @@ const Position OtherAttack = {{{2, 12}, {3, 12}, {12, 2}, {13, 2}},
                               {{5, 7}, {6, 7}, {7, 5}, {7, 6}}};
 
 TEST(PlayingSearch, TakesTheFive) {
-  for (const GameRule rule : AllRules) {
+  for (const GameRule rule : test_support::AllGameRules) {
     SetUpPosition(rule, BothFours);
-    EXPECT_EQ(CellOf(Think(PlayingLimits())), CellOfAt({7, 7})) << static_cast<int>(rule);
+    EXPECT_EQ(CellOf(Think(PlayingLimits())), CellOfSpot({7, 7})) << static_cast<int>(rule);
   }
   SetGameRule(GameRule::Freestyle);
 }
 
 TEST(PlayingSearch, BlocksTheFour) {
-  for (const GameRule rule : AllRules) {
+  for (const GameRule rule : test_support::AllGameRules) {
     SetUpPosition(rule, OtherFour);
-    EXPECT_EQ(CellOf(Think(PlayingLimits())), CellOfAt({10, 7})) << static_cast<int>(rule);
+    EXPECT_EQ(CellOf(Think(PlayingLimits())), CellOfSpot({10, 7})) << static_cast<int>(rule);
   }
   SetGameRule(GameRule::Freestyle);
 }
 
 // The move leaves the opponent proved lost.
 TEST(PlayingSearch, PlaysAProvedWin) {
-  for (const GameRule rule : AllRules) {
+  for (const GameRule rule : test_support::AllGameRules) {
     SetUpPosition(rule, OwnOpenThree);
     const MovePair move = Think(PlayingLimits());
     PlaceStone(move.column, move.row, CellOwn);
@@ -92,7 +83,7 @@ TEST(PlayingSearch, PlaysAProvedWin) {
 }
 
 TEST(PlayingSearch, NeverPlaysARootMoveFoundLost) {
-  for (const GameRule rule : AllRules) {
+  for (const GameRule rule : test_support::AllGameRules) {
     SetUpPosition(rule, OtherAttack);
     const std::uint16_t cell = CellOf(Think(PlayingLimits()));
     const PlayingSearchStats& stats = PlayingStats;
@@ -115,7 +106,7 @@ std::vector<std::uint32_t> PlayFixedNodeGame(GameRule rule) {
     record.push_back(SearchNodeCount);
     PlaceStone(move.column, move.row, CellOwn);
     for (const At reply : replies) {
-      if (Board[CellOfAt(reply)] != CellEmpty) continue;
+      if (Board[CellOfSpot(reply)] != CellEmpty) continue;
       PlaceStone(static_cast<std::uint16_t>(reply.x + 1), static_cast<std::uint16_t>(reply.y + 1),
                  CellOther);
       break;
@@ -126,7 +117,7 @@ std::vector<std::uint32_t> PlayFixedNodeGame(GameRule rule) {
 }
 
 TEST(PlayingSearch, AFixedNodeGameRepeatsExactly) {
-  for (const GameRule rule : AllRules) {
+  for (const GameRule rule : test_support::AllGameRules) {
     const std::vector<std::uint32_t> first = PlayFixedNodeGame(rule);
     // A proof search between the two games changes nothing.
     SetUpPosition(rule, OwnOpenThree);

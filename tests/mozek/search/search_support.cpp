@@ -6,6 +6,7 @@
 #include <map>
 
 #include "mozek/game.h"
+#include "mozek/position/board.h"
 #include "mozek/position/keys.h"
 #include "mozek/search/node_store.h"
 #include "mozek/search/numbers.h"
@@ -127,6 +128,10 @@ void PlaceAlternately(std::uint8_t first, const std::vector<Spot>& firsts,
                         static_cast<std::uint16_t>(seconds[i].y + 1), second});
   }
   PlaceStones(stones);
+}
+
+std::uint16_t CellOfSpot(Spot spot) {
+  return CellAt(static_cast<std::uint16_t>(spot.x + 1), static_cast<std::uint16_t>(spot.y + 1));
 }
 
 }  // namespace tarvik::test_support

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "mozek/game.h"
+
 namespace tarvik::test_support {
 
 // A fresh process state for a board of size n: keys and START. A search
@@ -52,5 +54,19 @@ struct Spot {
 // first) first.
 void PlaceAlternately(std::uint8_t first, const std::vector<Spot>& firsts,
                       const std::vector<Spot>& seconds);
+
+// The engine's stones and the opponent's, to be placed alternately, the
+// engine's first: with as many stones each the engine is Black under renju.
+struct TwoSides {
+  std::vector<Spot> engine;
+  std::vector<Spot> other;
+};
+
+// Every rule, for tests that run under each.
+inline constexpr GameRule AllGameRules[] = {GameRule::Freestyle, GameRule::ExactFive,
+                                            GameRule::Renju};
+
+// The cell of a protocol spot.
+std::uint16_t CellOfSpot(Spot spot);
 
 }  // namespace tarvik::test_support
