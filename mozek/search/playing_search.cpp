@@ -4,6 +4,7 @@
 
 #include "mozek/candidates/rule_threat_filter.h"
 #include "mozek/position/board.h"
+#include "mozek/position/forbidden.h"
 #include "mozek/position/stones.h"
 #include "mozek/search/alphabeta.h"
 #include "mozek/search/node_store.h"
@@ -131,16 +132,22 @@ MovePair ThinkAlphaBeta(const SearchLimits& limits) {
   const SearchNode& root = NodePool[RootNode];
   MovePair move = proofMove;
   if (!rootOnly && root.ProofNumber != 0 && root.DisproofNumber != 0 && root.CandidateCount > 1) {
-    // The root moves the proof search did not prove lost, in its order.
+    // The root moves the proof search did not prove lost and the rule lets
+    // the engine play, in its order.
     std::uint16_t cells[CandidateLimit + 1];
     unsigned count = 0;
+    const bool forbiddenToEngine = RestrictedPlayer() == CellOwn;
     std::uint32_t edge = root.FirstEdge;
     for (unsigned i = 1; i <= root.CandidateCount; ++i) {
       const bool tried = i <= root.Expanded;
       const bool lost = tried && NodePool[EdgeChild[edge]].ProofNumber == 0;
       if (tried) edge = EdgeNext[edge];
       if (!lost) {
-        cells[count++] = root.Candidates[i];
+        // An open-area list (a board with no scored cell left) is not
+        // filtered by the rule: the engine's forbidden cells leave it here.
+        if (!forbiddenToEngine || !IsForbidden(root.Candidates[i], CellOwn)) {
+          cells[count++] = root.Candidates[i];
+        }
       } else {
         PlayingStats.lost[PlayingStats.lostCount++] = root.Candidates[i];
       }

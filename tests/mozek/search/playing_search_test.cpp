@@ -10,6 +10,7 @@
 
 #include "mozek/game.h"
 #include "mozek/position/board.h"
+#include "mozek/position/forbidden.h"
 #include "mozek/search/search_limits.h"
 #include "mozek/search/think.h"
 #include "mozek/search/threat_solver.h"
@@ -147,6 +148,38 @@ TEST(PlayingSearch, AProofSearchAfterItStartsFresh) {
   EXPECT_EQ(Think(proof).column, alone.column);
   EXPECT_EQ(SearchKeptNodes, 0u);
   EXPECT_EQ(SearchNodeCount, nodes);
+}
+
+// A 6x6 board under renju where no cell is worth anything to either player,
+// so the root list is the open area's, which the rule's filter never sees.
+// The engine is Black; the gap in its top row (X) would make six, and the
+// other empty cell is legal. The board and its mirror image, so that the
+// forbidden cell comes first in one of them.
+Position DeadBoard(bool mirrored) {
+  const char* rows[] = {"XXX.XX", "OOXXO.", "OXOOOX", "XOXXOO", "OXOOOO", "OOXXXX"};
+  Position position;
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 6; ++x) {
+      const At at{mirrored ? 5 - x : x, y};
+      if (rows[y][x] == 'X') position.engine.push_back(at);
+      if (rows[y][x] == 'O') position.other.push_back(at);
+    }
+  }
+  return position;
+}
+
+TEST(PlayingSearch, NeverPlaysAForbiddenCellOfTheOpenArea) {
+  for (const bool mirrored : {false, true}) {
+    test_support::NewGame(6);
+    SetGameRule(GameRule::Renju);
+    const Position position = DeadBoard(mirrored);
+    test_support::PlaceAlternately(CellOwn, position.engine, position.other);
+    const std::uint16_t gap = CellOfSpot({mirrored ? 2 : 3, 0});
+    ASSERT_EQ(ForbiddenMove(gap, CellOwn), ForbiddenKind::Overline);
+    const std::uint16_t cell = CellOf(Think(PlayingLimits()));
+    EXPECT_EQ(cell, CellOfSpot({mirrored ? 0 : 5, 1})) << "mirrored " << mirrored;
+  }
+  SetGameRule(GameRule::Freestyle);
 }
 
 }  // namespace
