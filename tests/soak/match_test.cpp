@@ -232,7 +232,7 @@ TEST(MatchReferee, JudgesTheGameByTheRule) {
       {"black six, exact five", &blackSix, 1, MatchOutcome::MoveLimit, 0, 0, "",
        "A: 2,0 makes six or more in a row, no win, at move 1"},
       {"black six, renju", &blackSix, 4, MatchOutcome::Forbidden, 2, 1,
-       "a forbidden move of Black (overline) at 2,0", ""},
+       "a forbidden move of Black (overline) at 2,0, with 25 of 26 empty cells allowed", ""},
       {"white six, exact five", &whiteSix, 1, MatchOutcome::MoveLimit, 0, 0, "",
        "B: 2,0 makes six or more in a row, no win, at move 1"},
       {"white six, renju", &whiteSix, 4, MatchOutcome::Five, 2, 0, "", ""},

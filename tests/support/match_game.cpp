@@ -256,6 +256,18 @@ MatchGameResult PlayMatchGame(const MatchSettings& settings, const std::string& 
     result.times[toMove].Add(elapsed, budget);
     const MoveVerdict verdict = referee.Judge(cell.x, cell.y, toMove);
     const bool falseWin = referee.FalseWin(cell.x, cell.y, toMove);
+    // A forbidden move on a board where Black may play nothing else is no
+    // fault of the engine's choice: say which it was.
+    int empty = 0, allowed = 0;
+    if (verdict.outcome == MoveOutcome::Forbidden) {
+      for (int y = 0; y < referee.Size(); ++y) {
+        for (int x = 0; x < referee.Size(); ++x) {
+          if (referee.At(x, y) != 0) continue;
+          ++empty;
+          allowed += referee.Judge(x, y, toMove).outcome != MoveOutcome::Forbidden;
+        }
+      }
+    }
     referee.Place({cell.x, cell.y, toMove});
     result.game.push_back(cell);
     ++result.moves;
@@ -267,7 +279,9 @@ MatchGameResult PlayMatchGame(const MatchSettings& settings, const std::string& 
       result.faultSeat = toMove;
       result.winner = 3 - toMove;
       result.fault = std::string("a forbidden move of Black (") +
-                     referee::ForbiddenName(verdict.forbidden) + ") at " + Pair(cell.x, cell.y);
+                     referee::ForbiddenName(verdict.forbidden) + ") at " + Pair(cell.x, cell.y) +
+                     ", with " + std::to_string(allowed) + " of " + std::to_string(empty) +
+                     " empty cells allowed";
       break;
     }
     if (falseWin) {
