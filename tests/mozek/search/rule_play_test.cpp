@@ -14,28 +14,9 @@
 namespace tarvik {
 namespace {
 
+using At = test_support::Spot;
+using test_support::Alternate;
 using test_support::Stone;
-
-// Protocol x, y of a stone.
-struct At {
-  int x, y;
-};
-
-// The stones of both players alternately, the first player's first: board
-// internal triples for PlaceStones.
-std::vector<Stone> Alternate(std::uint8_t first, const std::vector<At>& firsts,
-                             const std::vector<At>& seconds) {
-  std::vector<Stone> stones;
-  for (std::size_t i = 0; i < firsts.size() || i < seconds.size(); ++i) {
-    if (i < firsts.size())
-      stones.push_back({static_cast<std::uint16_t>(firsts[i].x + 1),
-                        static_cast<std::uint16_t>(firsts[i].y + 1), first});
-    if (i < seconds.size())
-      stones.push_back({static_cast<std::uint16_t>(seconds[i].x + 1),
-                        static_cast<std::uint16_t>(seconds[i].y + 1), Opponent(first)});
-  }
-  return stones;
-}
 
 // The search's move, and whether it proved the root won. The rule goes back
 // to freestyle afterwards, which drops the graph.

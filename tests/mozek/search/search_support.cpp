@@ -115,8 +115,8 @@ void PlaceStones(const std::vector<Stone>& stones) {
   for (const Stone& s : stones) PlaceStone(s.column, s.row, s.code);
 }
 
-void PlaceAlternately(std::uint8_t first, const std::vector<Spot>& firsts,
-                      const std::vector<Spot>& seconds) {
+std::vector<Stone> Alternate(std::uint8_t first, const std::vector<Spot>& firsts,
+                             const std::vector<Spot>& seconds) {
   std::vector<Stone> stones;
   const std::uint8_t second = static_cast<std::uint8_t>(3 - first);
   for (std::size_t i = 0; i < firsts.size() || i < seconds.size(); ++i) {
@@ -127,7 +127,12 @@ void PlaceAlternately(std::uint8_t first, const std::vector<Spot>& firsts,
       stones.push_back({static_cast<std::uint16_t>(seconds[i].x + 1),
                         static_cast<std::uint16_t>(seconds[i].y + 1), second});
   }
-  PlaceStones(stones);
+  return stones;
+}
+
+void PlaceAlternately(std::uint8_t first, const std::vector<Spot>& firsts,
+                      const std::vector<Spot>& seconds) {
+  PlaceStones(Alternate(first, firsts, seconds));
 }
 
 std::uint16_t CellOfSpot(Spot spot) {

@@ -50,8 +50,12 @@ struct Spot {
   int x, y;
 };
 
-// Places the stones of two players alternately, the first player's (code
-// first) first.
+// The stones of two players alternately, the first player's (code first)
+// first, as board-internal triples for PlaceStones.
+std::vector<Stone> Alternate(std::uint8_t first, const std::vector<Spot>& firsts,
+                             const std::vector<Spot>& seconds);
+
+// Places them.
 void PlaceAlternately(std::uint8_t first, const std::vector<Spot>& firsts,
                       const std::vector<Spot>& seconds);
 
