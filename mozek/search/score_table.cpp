@@ -11,6 +11,9 @@ TARVIK_LARGE_TABLE ScoreEntry ScoreTable[ScoreTableSize];
 namespace {
 
 std::uint16_t CurrentAge = 1;
+// Whether a search may have stored since the last clear: a game played by
+// the proof search alone never writes the table, and its clear is skipped.
+bool Written = false;
 
 ScoreEntry& SlotOf(std::uint64_t key) { return ScoreTable[key & (ScoreTableSize - 1)]; }
 
@@ -18,9 +21,14 @@ ScoreEntry& SlotOf(std::uint64_t key) { return ScoreTable[key & (ScoreTableSize 
 
 void PrepareScoreTable() { PrepareLargeTable(ScoreTable, sizeof ScoreTable); }
 
-void ClearScoreTable() { std::memset(ScoreTable, 0, sizeof ScoreTable); }
+void ClearScoreTable() {
+  if (!Written) return;
+  std::memset(ScoreTable, 0, sizeof ScoreTable);
+  Written = false;
+}
 
 void AgeScoreTable() {
+  Written = true;
   CurrentAge = static_cast<std::uint16_t>(CurrentAge + 1 == 0 ? 1 : CurrentAge + 1);
 }
 

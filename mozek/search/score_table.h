@@ -31,10 +31,12 @@ extern ScoreEntry ScoreTable[ScoreTableSize];
 // Faults the table in; once per process, before the first search.
 void PrepareScoreTable();
 
-// Every entry empty; run at every new game.
+// Every entry empty; run at every new game (a table no search has written
+// since is left as it is).
 void ClearScoreTable();
 
-// A new search: entries of earlier ones give way to any store.
+// A new search, before its first store: entries of earlier ones give way
+// to any store.
 void AgeScoreTable();
 
 // The entry of the key, or nullptr.
