@@ -19,7 +19,7 @@ std::uint32_t AlphaBetaNodes;
 namespace {
 
 constexpr int Infinite = WinScore + 1;
-constexpr int MaxPly = 100;
+constexpr int MaxPly = PvCapacity - 1;
 constexpr int MaxDepth = 60;
 // Quiet moves searched beyond the threat moves below the root.
 constexpr unsigned QuietWidth = 12;
@@ -40,6 +40,17 @@ std::uint32_t NextClockCheck;
 std::uint16_t Killers[MaxPly + 1][2];
 // Whether the move made at ply p was a threat move of its position.
 std::uint8_t MoveWasThreat[MaxPly + 1];
+// The best line found from ply p on (the triangular scheme): Pv[p][p ..].
+std::uint16_t Pv[MaxPly + 2][MaxPly + 2];
+unsigned PvLength[MaxPly + 2];
+
+// The line of ply p: cell, then the line of ply p + 1.
+void RecordPv(int ply, std::uint16_t cell) {
+  Pv[ply][ply] = cell;
+  const unsigned next = PvLength[ply + 1];
+  std::copy(&Pv[ply + 1][ply + 1], &Pv[ply + 1][ply + 1] + (next - (ply + 1)), &Pv[ply][ply + 1]);
+  PvLength[ply] = next;
+}
 
 bool MustStop() {
   if (Stopped) return true;
@@ -117,6 +128,7 @@ void OrderMoves(const std::uint16_t* list, const ThreatFilterResult& filtered, b
 }
 
 int Search(std::uint8_t mover, int depth, int alpha, int beta, int ply) {
+  PvLength[ply] = static_cast<unsigned>(ply);
   if (MustStop()) return 0;
   ++AlphaBetaNodes;
   RefreshEvaluation();
@@ -171,7 +183,10 @@ int Search(std::uint8_t mover, int depth, int alpha, int beta, int ply) {
     bestMove = cell;
     if (score <= alpha) continue;
     alpha = score;
-    if (alpha < beta) continue;
+    if (alpha < beta) {
+      RecordPv(ply, cell);
+      continue;
+    }
     if (!moves.threat[k] && Killers[ply][0] != cell) {
       Killers[ply][1] = Killers[ply][0];
       Killers[ply][0] = cell;
@@ -198,12 +213,14 @@ AlphaBetaResult SearchRootMoves(const std::uint16_t* cells, unsigned count, std:
   std::uint16_t order[CandidateCapacity + 1];
   count = std::min<unsigned>(count, CandidateCapacity);
   std::copy(cells, cells + count, order);
-  AlphaBetaResult result{order[0], 0, 0};
+  AlphaBetaResult result{order[0], 0, 0, {order[0]}, 1};
   for (int depth = 1; depth <= MaxDepth; ++depth) {
     if (depth > 1 && Bounds.clock() - Bounds.start >= Bounds.softMs) break;
     int alpha = -Infinite;
     unsigned best = 0;
     unsigned searched = 0;
+    std::uint16_t line[PvCapacity];
+    unsigned lineLength = 0;
     for (unsigned k = 0; k < count; ++k) {
       PutStoneOnCell(order[k], CellOwn);
       MoveWasThreat[0] = 1;
@@ -220,13 +237,20 @@ AlphaBetaResult SearchRootMoves(const std::uint16_t* cells, unsigned count, std:
       if (score > alpha) {
         alpha = score;
         best = k;
+        line[0] = order[k];
+        lineLength = PvLength[1];
+        std::copy(&Pv[1][1], &Pv[1][1] + (lineLength - 1), line + 1);
       }
     }
     // A stopped iteration counts once its first move is done: a later move
     // that became best has beaten it.
     if (searched == 0) break;
     std::rotate(order, order + best, order + best + 1);
-    result = {order[0], alpha, depth};
+    result.cell = order[0];
+    result.score = alpha;
+    result.depth = depth;
+    std::copy(line, line + lineLength, result.pv);
+    result.pvLength = lineLength;
     if (Stopped || alpha > WinBound || alpha < -WinBound) break;
   }
   return result;

@@ -30,10 +30,17 @@ struct AlphaBetaBounds {
   std::uint32_t nodeCap;  // stop once AlphaBetaNodes reaches this
 };
 
+// The longest principal variation the search records, root move included.
+constexpr unsigned PvCapacity = 101;
+
 struct AlphaBetaResult {
   std::uint16_t cell;  // the best root move
   int score;           // its score for the engine
   int depth;           // the last depth whose result it is
+  // The line the search expects from the root, cell first: cut short where
+  // the table or the horizon ended it.
+  std::uint16_t pv[PvCapacity];
+  unsigned pvLength;
 };
 
 // Positions the search has evaluated, four-search positions included;

@@ -102,6 +102,8 @@ std::uint16_t ChooseByEvaluation(std::uint16_t* cells, unsigned count, MoveBudge
     PlayingStats.evaluationMs += budget.Elapsed() - startMs;
     PlayingStats.depth = result.depth;
     PlayingStats.score = result.score;
+    std::copy(result.pv, result.pv + result.pvLength, PlayingStats.pv);
+    PlayingStats.pvLength = result.pvLength;
     budget.used = AlphaBetaNodes;
     if (result.score > WinBound || rejected == MaxRejections) return result.cell;
     const std::uint32_t nodes = std::min(VerifyNodes, budget.NodesUntil(VerificationEnd));

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 
+#include "mozek/search/alphabeta.h"
 #include "mozek/search/search_limits.h"
 #include "mozek/search/think.h"
 #include "mozek/types.h"
@@ -32,6 +33,8 @@ struct PlayingSearchStats {
   std::uint32_t evaluationMs;     // step 3's time on the limits' clock
   int depth;                      // step 3's last depth, 0 when it did not run
   int score;                      // and its score for the engine
+  std::uint16_t pv[PvCapacity];   // and its principal variation, the move first
+  unsigned pvLength;
   // The root moves found lost, by the proof search or the solver; none of
   // them is played while another move is left.
   std::uint16_t lost[CandidateLimit + 1];
