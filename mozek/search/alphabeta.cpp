@@ -30,8 +30,6 @@ constexpr std::uint32_t LeafFourNodes = 80;
 constexpr int WaitingFourWinPenalty = 1200;
 // The clock is read once in this many positions.
 constexpr std::uint32_t ClockInterval = 128;
-// Keys of positions with the opponent to move differ from the engine's.
-constexpr std::uint64_t OpponentToMoveKey = 0x9E3779B97F4A7C15ull;
 
 AlphaBetaBounds Bounds;
 bool Stopped;
@@ -61,18 +59,6 @@ bool MustStop() {
     Stopped = Bounds.clock() - Bounds.start >= Bounds.hardMs;
   }
   return Stopped;
-}
-
-// Decided scores are stored as distances from the position itself.
-int ToTable(int score, int ply) {
-  return score > WinBound ? score + ply : score < -WinBound ? score - ply : score;
-}
-int FromTable(int score, int ply) {
-  return score > WinBound ? score - ply : score < -WinBound ? score + ply : score;
-}
-
-std::uint64_t TableKey(std::uint8_t mover) {
-  return PositionKey ^ (mover == CellOwn ? 0 : OpponentToMoveKey);
 }
 
 // The horizon: a win by fours for the side to move, else the evaluation,
@@ -144,12 +130,12 @@ int Search(std::uint8_t mover, int depth, int alpha, int beta, int ply) {
   const bool single = filtered.length == 1;
   if (depth <= 0 && !(forced && single)) return Horizon(mover, ply);
 
-  const std::uint64_t key = TableKey(mover);
+  const std::uint64_t key = ScoreKey(PositionKey, mover);
   std::uint16_t tableMove = 0;
   if (const ScoreEntry* entry = ProbeScore(key)) {
     tableMove = entry->move;
     if (entry->depth >= depth) {
-      const int stored = FromTable(entry->score, ply);
+      const int stored = ScoreFromTable(entry->score, ply);
       if (entry->bound == ScoreBound::Exact ||
           (entry->bound == ScoreBound::Lower && stored >= beta) ||
           (entry->bound == ScoreBound::Upper && stored <= alpha)) {
@@ -196,7 +182,7 @@ int Search(std::uint8_t mover, int depth, int alpha, int beta, int ply) {
   const ScoreBound bound = best <= startAlpha ? ScoreBound::Upper
                            : best >= beta     ? ScoreBound::Lower
                                               : ScoreBound::Exact;
-  StoreScore(key, depth, ToTable(best, ply), bound, bestMove);
+  StoreScore(key, depth, ScoreToTable(best, ply), bound, bestMove);
   return best;
 }
 

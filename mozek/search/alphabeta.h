@@ -14,12 +14,9 @@
 
 #include <cstdint>
 
-namespace tarvik {
+#include "mozek/search/score_table.h"
 
-// Scores: a win at ply p from the root is WinScore - p; anything beyond
-// WinBound in size is decided.
-constexpr int WinScore = 30000;
-constexpr int WinBound = WinScore - 1000;
+namespace tarvik {
 
 // Where the search must stop. Times are ms after start on clock.
 struct AlphaBetaBounds {

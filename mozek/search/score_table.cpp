@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "bcrt/large_table.h"
+#include "mozek/types.h"
 
 namespace tarvik {
 
@@ -14,6 +15,8 @@ std::uint16_t CurrentAge = 1;
 // Whether a search may have stored since the last clear: a game played by
 // the proof search alone never writes the table, and its clear is skipped.
 bool Written = false;
+
+constexpr std::uint64_t OpponentToMoveKey = 0x9E3779B97F4A7C15ull;
 
 ScoreEntry& SlotOf(std::uint64_t key) { return ScoreTable[key & (ScoreTableSize - 1)]; }
 
@@ -47,6 +50,18 @@ void StoreScore(std::uint64_t key, int depth, int score, ScoreBound bound, std::
   entry.depth = static_cast<std::int8_t>(depth);
   entry.bound = bound;
   entry.age = CurrentAge;
+}
+
+std::uint64_t ScoreKey(std::uint64_t positionKey, std::uint8_t mover) {
+  return positionKey ^ (mover == CellOwn ? 0 : OpponentToMoveKey);
+}
+
+int ScoreToTable(int score, int ply) {
+  return score > WinBound ? score + ply : score < -WinBound ? score - ply : score;
+}
+
+int ScoreFromTable(int score, int ply) {
+  return score > WinBound ? score - ply : score < -WinBound ? score + ply : score;
 }
 
 }  // namespace tarvik

@@ -10,6 +10,11 @@
 
 namespace tarvik {
 
+// Scores: a win at ply p from the root is WinScore - p; anything beyond
+// WinBound in size is decided.
+constexpr int WinScore = 30000;
+constexpr int WinBound = WinScore - 1000;
+
 // What a stored score says about the position's true score.
 enum class ScoreBound : std::uint8_t { None, Exact, Lower, Upper };
 
@@ -43,5 +48,16 @@ void AgeScoreTable();
 const ScoreEntry* ProbeScore(std::uint64_t key);
 
 void StoreScore(std::uint64_t key, int depth, int score, ScoreBound bound, std::uint16_t move);
+
+// The table's key of a position (its PositionKey) with `mover` to move: the
+// same stones with the other side to move are another entry.
+std::uint64_t ScoreKey(std::uint64_t positionKey, std::uint8_t mover);
+
+// A decided score is stored as its distance from the position itself, so
+// that a position reached at another ply reads the same win or loss:
+// ScoreToTable of a score found at ply, ScoreFromTable of an entry read at
+// ply. Undecided scores pass unchanged.
+int ScoreToTable(int score, int ply);
+int ScoreFromTable(int score, int ply);
 
 }  // namespace tarvik
