@@ -4,6 +4,7 @@
 #include "mozek/candidates/candidate_list.h"
 #include "mozek/candidates/rule_threat_filter.h"
 #include "mozek/evaluation/threat_map.h"
+#include "mozek/position/board.h"
 #include "mozek/position/stones.h"
 #include "mozek/types.h"
 
@@ -46,9 +47,21 @@ bool Defend(std::uint8_t attacker, int fours, std::uint32_t& nodes, std::uint32_
   return won;
 }
 
+// Whether any empty cell would give the player a four or better. Every win
+// the filter can find for the side to move (a five, two fours at once)
+// lies on such a cell, so without one the attack fails whatever the list
+// holds: a quiet position costs a scan of the map instead of a list.
+bool HasFourCell(const std::uint32_t* own) {
+  std::uint32_t best = 0;
+  for (unsigned c = BoardWidth + 1u; c <= LastCell; ++c) best = own[c] > best ? own[c] : best;
+  return best >= Four;
+}
+
 bool Attack(std::uint8_t attacker, int fours, std::uint32_t& nodes, std::uint32_t cap) {
   if (nodes >= cap) return false;
   ++nodes;
+  RefreshEvaluation();
+  if (!HasFourCell(attacker == CellOwn ? CellScore1 : CellScore2)) return false;
   Filtered moves;
   FilterPosition(attacker, moves);
   if (moves.result.outcome != OutcomeUndecided) return moves.result.outcome > 0;
