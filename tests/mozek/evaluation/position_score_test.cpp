@@ -1,6 +1,9 @@
 // The static evaluation: shapes rank in their order under every rule, both
-// players are scored alike, and renju's forbidden cells change what shapes
-// are worth.
+// players are scored alike, named positions lean to the side that stands
+// better, shapes that cross on a winning cell are worth more than their
+// parts, a position scores the same in each of its eight images, and
+// renju's forbidden cells change what shapes are worth. The facts hold for
+// any sensible weights; a figure is pinned only where the weights give it.
 #include "mozek/evaluation/position_score.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +156,13 @@ TEST(PositionScore, CellWorthCountsEachShape) {
       {EdgeFour + ClosedThree, 709},
       {Four + OpenThree, 750 + 5000},
       {2 * Four, 1400 + 10000},
+      // An edge four is a four like any other once its lift is off.
+      {EdgeFour + Four, 1400 + 10000},
+      {EdgeFour + OpenThree, 750 + 5000},
+      // One bonus a cell, the best combination's.
+      {2 * Four + OpenThree, 1450 + 10000},
+      {Four + 2 * OpenThree, 800 + 5000},
+      {3 * OpenThree, 150 + 3000},
       {OpenFour, 100000},
       {Five + Four, 1000000},
   };
@@ -327,23 +337,6 @@ O.............O
 ...............
 O.............O
 )"},
-      {"black twos apart, black to move", R"(
-O.............O
-...............
-...............
-...X...........
-...X...........
-...............
-...............
-...............
-...............
-...............
-.........XX....
-...............
-...............
-...............
-O.............O
-)"},
       {"white double-three point, white to move", R"(
 X......X......X
 ...............
@@ -356,23 +349,6 @@ X......X......X
 ...............
 ...............
 ...............
-...............
-...............
-...............
-X.............X
-)"},
-      {"white twos apart, white to move", R"(
-X......X......X
-...............
-...............
-...O...........
-...O...........
-...............
-...............
-...............
-...............
-...............
-.........OO....
 ...............
 ...............
 ...............
@@ -395,23 +371,6 @@ O.............O
 ...............
 O.............O
 )"},
-      {"black closed three and open two apart, black to move", R"(
-O.............O
-...............
-...............
-...OXXX........
-...............
-...............
-...............
-...............
-...............
-..........X....
-..........X....
-...............
-...............
-...............
-O.............O
-)"},
       {"black double-four point, black to move", R"(
 O.............O
 ...............
@@ -429,23 +388,6 @@ O.............O
 ...............
 O.............O
 )"},
-      {"black closed threes apart, black to move", R"(
-O.............O
-...............
-...............
-..OXXX.........
-...............
-...............
-...............
-...........O...
-...........X...
-...........X...
-...........X...
-...............
-...............
-...............
-O.............O
-)"},
       {"white double-four point, white to move", R"(
 X......X......X
 ...............
@@ -458,23 +400,6 @@ X......X......X
 ...............
 ...............
 ...............
-...............
-...............
-...............
-X.............X
-)"},
-      {"white closed threes apart, white to move", R"(
-X......X......X
-...............
-...............
-..XOOO.........
-...............
-...............
-...............
-...........X...
-...........O...
-...........O...
-...........O...
 ...............
 ...............
 ...............
@@ -596,7 +521,7 @@ StoneCount SetUpDrawing(const char* board, GameRule rule, std::uint8_t black,
   return count;
 }
 
-class DrawnPositionScore : public ::testing::Test {
+class PositionScoreUnderRules : public ::testing::Test {
  protected:
   void TearDown() override { SetGameRules({}); }
 
@@ -649,7 +574,7 @@ const char* RuleName(GameRule rule) {
 }
 
 // Whether the side to move stands better (above 0) or worse (below 0).
-TEST_F(DrawnPositionScore, NamedPositionsLeanToTheSideThatStandsBetter) {
+TEST_F(PositionScoreUnderRules, NamedPositionsLeanToTheSideThatStandsBetter) {
   struct Standing {
     const char* position;
     int sign;
@@ -676,36 +601,21 @@ TEST_F(DrawnPositionScore, NamedPositionsLeanToTheSideThatStandsBetter) {
 }
 
 // Of two positions, the one a player stands better in.
-TEST_F(DrawnPositionScore, NamedPositionsRankForTheirPlayer) {
+TEST_F(PositionScoreUnderRules, NamedPositionsRankForTheirPlayer) {
   struct Preference {
     const char* better;
     const char* worse;
     bool forBlack;  // else for White
-    Under under;
   } preferences[] = {
       // The same shapes, on move and off move: on move the four makes five,
       // off move it is blocked while the open three becomes an open four.
       {"black four against white open three, black to move",
-       "black four against white open three, white to move", true, Under::AllRules},
+       "black four against white open three, white to move", true},
       {"white four against black open three, white to move",
-       "white four against black open three, black to move", false, Under::AllRules},
-      // The same stones where their lines cross make a cell that wins. Under
-      // renju Black may not play a double three or a double four (what that
-      // cell is worth then is pinned where forbidden cells are), White may.
-      {"black double-three point, black to move", "black twos apart, black to move", true,
-       Under::FiveRules},
-      {"white double-three point, white to move", "white twos apart, white to move", false,
-       Under::AllRules},
-      {"black four-three point, black to move",
-       "black closed three and open two apart, black to move", true, Under::AllRules},
-      {"black double-four point, black to move", "black closed threes apart, black to move", true,
-       Under::FiveRules},
-      {"white double-four point, white to move", "white closed threes apart, white to move", false,
-       Under::AllRules},
+       "white four against black open three, black to move", false},
   };
   for (const Preference& p : preferences) {
     for (const GameRule rule : AllRules) {
-      if (!Holds(p.under, rule)) continue;
       const int sign = p.forBlack ? 1 : -1;
       EXPECT_GT(sign * ScoreForBlack(NamedBoard(p.better), rule),
                 sign * ScoreForBlack(NamedBoard(p.worse), rule))
@@ -714,9 +624,90 @@ TEST_F(DrawnPositionScore, NamedPositionsRankForTheirPlayer) {
   }
 }
 
+// The score for `owner` (code 1 or 2) of its stones and the other
+// player's on an empty 15 by 15 board, under a rule with Black of code
+// black, with `mover` to move: the mover's score, or its negation.
+int ScoreFor(std::uint8_t owner, const std::vector<At>& own, const std::vector<At>& others,
+             GameRule rule, std::uint8_t black, std::uint8_t mover) {
+  test_support::NewGame(15);
+  SetGameRules({rule, PlayerOfCode(black)});
+  std::vector<test_support::Stone> stones;
+  for (const At at : own)
+    stones.push_back(
+        {static_cast<std::uint16_t>(at.x + 1), static_cast<std::uint16_t>(at.y + 1), owner});
+  for (const At at : others)
+    stones.push_back({static_cast<std::uint16_t>(at.x + 1), static_cast<std::uint16_t>(at.y + 1),
+                      Opponent(owner)});
+  test_support::PlaceStones(stones);
+  RefreshEvaluation();
+  const int score = PositionScore(mover, rule == GameRule::Renju ? black : std::uint8_t{0});
+  return mover == owner ? score : -score;
+}
+
+std::vector<At> Joined(std::vector<At> first, const std::vector<At>& second) {
+  first.insert(first.end(), second.begin(), second.end());
+  return first;
+}
+
+// Two shapes of one player whose lines cross on an empty cell, a cell that
+// wins: no line holds stones of both, so every other cell takes its shapes
+// from one of them alone. Together they are worth more than each alone (the
+// empty board scores 0), unless the cell is forbidden to their owner, who
+// then has lost the cell that both shapes counted on.
+TEST_F(PositionScoreUnderRules, CrossingShapesAreWorthMoreThanTheirParts) {
+  struct Crossing {
+    const char* name;
+    std::vector<At> first, firstBlocks, second, secondBlocks;
+    bool forbiddenToBlack;
+  } crossings[] = {
+      // Crossing on 7,7 (x, y).
+      {"double three", {{5, 7}, {6, 7}}, {}, {{8, 8}, {9, 9}}, {}, true},
+      {"four-three", {{4, 7}, {5, 7}, {6, 7}}, {{3, 7}}, {{8, 8}, {9, 9}}, {}, false},
+      {"double four",
+       {{4, 7}, {5, 7}, {6, 7}},
+       {{3, 7}},
+       {{8, 8}, {9, 9}, {10, 10}},
+       {{11, 11}},
+       true},
+  };
+  for (const Crossing& c : crossings) {
+    referee::RuleBoard judge;
+    judge.Clear(15);
+    for (const At at : Joined(c.first, c.second)) judge.Set(at.x, at.y, 1);
+    for (const At at : Joined(c.firstBlocks, c.secondBlocks)) judge.Set(at.x, at.y, 2);
+    EXPECT_EQ(judge.ForbiddenFor(7, 7, 1) != referee::Forbidden::None, c.forbiddenToBlack)
+        << c.name;
+    for (const GameRule rule : AllRules) {
+      for (const bool ownerIsBlack : {true, false}) {
+        for (const std::uint8_t black : {CellOwn, CellOther}) {
+          const std::uint8_t owner = ownerIsBlack ? black : Opponent(black);
+          for (const std::uint8_t mover : {owner, Opponent(owner)}) {
+            const int whole = ScoreFor(owner, Joined(c.first, c.second),
+                                       Joined(c.firstBlocks, c.secondBlocks), rule, black, mover);
+            const int parts = ScoreFor(owner, c.first, c.firstBlocks, rule, black, mover) +
+                              ScoreFor(owner, c.second, c.secondBlocks, rule, black, mover);
+            const bool lost = rule == GameRule::Renju && ownerIsBlack && c.forbiddenToBlack;
+            const auto where = [&] {
+              return std::string(c.name) + ", " + RuleName(rule) +
+                     (ownerIsBlack ? ", Black's" : ", White's") +
+                     (mover == owner ? ", on move" : ", waiting") + ", Black " +
+                     std::to_string(int{black});
+            };
+            if (lost) {
+              EXPECT_LT(whole, parts) << where();
+            } else {
+              EXPECT_GT(whole, parts) << where();
+            }
+          }
+        }
+      }
+    }
+  }
+}
+
 // Rotated or mirrored, a position keeps its score: a shape on an edge, in a
 // corner or on the last inside cell counts as it does anywhere else.
-TEST_F(DrawnPositionScore, EveryImageScoresTheSame) {
+TEST_F(PositionScoreUnderRules, EveryImageScoresTheSame) {
   std::vector<Drawing> drawings = CornerPositions();
   drawings.insert(drawings.end(), NamedPositions().begin(), NamedPositions().end());
   for (const Drawing& drawing : drawings) {
@@ -737,7 +728,7 @@ TEST_F(DrawnPositionScore, EveryImageScoresTheSame) {
 // exactly as the weights of Black's role give it; where White has a five on
 // such a cell, White's five there (a four Black cannot block) is worth more
 // still than a plain five. Allowed cells change nothing.
-TEST_F(DrawnPositionScore, ForbiddenCellsAreWorthNothingToBlack) {
+TEST_F(PositionScoreUnderRules, ForbiddenCellsAreWorthNothingToBlack) {
   std::vector<Drawing> drawings = NamedPositions();
   drawings.insert(drawings.end(), CornerPositions().begin(), CornerPositions().end());
   for (const test_support::DrawnForbidden& drawn : test_support::DrawnForbiddenCases())
@@ -764,9 +755,10 @@ TEST_F(DrawnPositionScore, ForbiddenCellsAreWorthNothingToBlack) {
             if (kind == referee::Forbidden::None) continue;
             const Cell cell = CellAt(x + 1, y + 1);
             // An overline adds nothing to Black's value of the cell, and the
-            // evaluation looks for one only beside a four of Black's or a
-            // five of White's: beside a lone three the cell keeps its worth.
-            if (kind == referee::Forbidden::Overline && blackValues[cell] < Four &&
+            // evaluation judges a cell only where that value holds two open
+            // threes or more or White has a five there: an overline cell
+            // beside less keeps the worth of its other shapes.
+            if (kind == referee::Forbidden::Overline && blackValues[cell] < 2 * OpenThree &&
                 whiteValues[cell] < Five)
               continue;
             blackWorth += CellWorth(blackValues[cell], blackWeights);
