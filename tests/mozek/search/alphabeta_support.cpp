@@ -50,6 +50,11 @@ TwoSides FromGame(const std::vector<Spot>& played) {
   return sides;
 }
 
+const TwoSides Quiet = {{{9, 9}, {7, 10}, {11, 7}, {4, 7}, {12, 11}, {8, 12}},
+                        {{8, 8}, {9, 6}, {6, 9}, {11, 10}, {5, 5}, {10, 12}}};
+const TwoSides GameMiddle =
+    FromGame({{7, 7}, {7, 5}, {7, 6}, {9, 5}, {6, 5}, {9, 6}, {8, 7}, {9, 8}, {9, 7}});
+
 AlphaBetaResult SearchWithCap(const std::uint16_t* cells, unsigned count, std::uint32_t cap) {
   AlphaBetaNodes = 0;
   const AlphaBetaBounds bounds{NoClock, 0, 1u << 30, 1u << 30, cap};

@@ -22,6 +22,11 @@ unsigned SetUpRoot(GameRule rule, const TwoSides& position, std::uint16_t* cells
 // after them as the engine.
 TwoSides FromGame(const std::vector<Spot>& played);
 
+// Middle games in which no decided score ends the search for some 20,000
+// positions: a quiet one, and one of a game between searches of the engine.
+extern const TwoSides Quiet;
+extern const TwoSides GameMiddle;
+
 // The evaluation search on the root moves under a node cap alone.
 AlphaBetaResult SearchWithCap(const std::uint16_t* cells, unsigned count, std::uint32_t cap);
 

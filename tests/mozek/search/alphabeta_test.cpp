@@ -29,6 +29,8 @@ namespace {
 
 using test_support::CellOfSpot;
 using test_support::CheckLine;
+using test_support::GameMiddle;
+using test_support::Quiet;
 using test_support::SearchWithCap;
 using test_support::SetUpRoot;
 using test_support::TwoSides;
@@ -168,12 +170,8 @@ TEST(AlphaBeta, ScoresADecidedPositionByTheDistanceToTheFive) {
   SetGameRule(GameRule::Freestyle);
 }
 
-// A quiet middle game: no decided score ends the search before the cap.
-const TwoSides Quiet = {{{9, 9}, {7, 10}, {11, 7}, {4, 7}, {12, 11}, {8, 12}},
-                        {{8, 8}, {9, 6}, {6, 9}, {11, 10}, {5, 5}, {10, 12}}};
-// Positions of games between searches of the engine, Black's stones first.
-const TwoSides GameMiddle = test_support::FromGame(
-    {{7, 7}, {7, 5}, {7, 6}, {9, 5}, {6, 5}, {9, 6}, {8, 7}, {9, 8}, {9, 7}});
+// A position of a game between searches of the engine, Black's stones
+// first.
 const TwoSides GameOpening =
     test_support::FromGame({{7, 7}, {6, 8}, {5, 5}, {6, 9}, {6, 6}, {8, 8}});
 
