@@ -1,6 +1,7 @@
 #include "alphabeta_support.h"
 
 #include <algorithm>
+#include <sstream>
 
 #include "mozek/candidates/candidate_list.h"
 #include "mozek/candidates/rule_threat_filter.h"
@@ -41,6 +42,15 @@ unsigned SetUpRoot(GameRule rule, const TwoSides& position, std::uint16_t* cells
   return count;
 }
 
+std::vector<Spot> Spots(const char* text) {
+  std::vector<Spot> spots;
+  std::istringstream in(text);
+  Spot spot;
+  char comma;
+  while (in >> spot.x >> comma >> spot.y) spots.push_back(spot);
+  return spots;
+}
+
 TwoSides FromGame(const std::vector<Spot>& played) {
   TwoSides sides;
   const std::size_t engineParity = played.size() % 2;
@@ -52,8 +62,7 @@ TwoSides FromGame(const std::vector<Spot>& played) {
 
 const TwoSides Quiet = {{{9, 9}, {7, 10}, {11, 7}, {4, 7}, {12, 11}, {8, 12}},
                         {{8, 8}, {9, 6}, {6, 9}, {11, 10}, {5, 5}, {10, 12}}};
-const TwoSides GameMiddle =
-    FromGame({{7, 7}, {7, 5}, {7, 6}, {9, 5}, {6, 5}, {9, 6}, {8, 7}, {9, 8}, {9, 7}});
+const TwoSides GameMiddle = FromGame(Spots("7,7 7,5 7,6 9,5 6,5 9,6 8,7 9,8 9,7"));
 
 AlphaBetaResult SearchWithCap(const std::uint16_t* cells, unsigned count, std::uint32_t cap) {
   AlphaBetaNodes = 0;

@@ -18,6 +18,9 @@ namespace tarvik::test_support {
 // candidate list, in cells.
 unsigned SetUpRoot(GameRule rule, const TwoSides& position, std::uint16_t* cells, int size = 15);
 
+// Spots written "x,y x,y ...".
+std::vector<Spot> Spots(const char* text);
+
 // A game's stones in the order played, Black's first, the side to move
 // after them as the engine.
 TwoSides FromGame(const std::vector<Spot>& played);

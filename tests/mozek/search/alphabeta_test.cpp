@@ -172,8 +172,7 @@ TEST(AlphaBeta, ScoresADecidedPositionByTheDistanceToTheFive) {
 
 // A position of a game between searches of the engine, Black's stones
 // first.
-const TwoSides GameOpening =
-    test_support::FromGame({{7, 7}, {6, 8}, {5, 5}, {6, 9}, {6, 6}, {8, 8}});
+const TwoSides GameOpening = test_support::FromGame(test_support::Spots("7,7 6,8 5,5 6,9 6,6 8,8"));
 
 // The line holds the reply whenever the search went deeper than one ply
 // for a score short of decided: the best root move's score is the one of a
@@ -254,80 +253,44 @@ TEST(AlphaBeta, SearchesPastTheHorizonOnlyForASingleForcedAnswer) {
 // search with a broken move order, threat flag, window or bound test chose
 // such a move; the engine to move after the stones, in the order played.
 struct TrapCase {
-  const char* name;
   GameRule rule;
-  std::vector<test_support::Spot> played;
+  const char* played;
   test_support::Spot lost;  // one of the moves proved lost
   std::vector<std::uint32_t> caps;
 };
 
 const TrapCase TrapCases[] = {
-    {"freestyle, 6 stones",
-     GameRule::Freestyle,
-     {{9, 8}, {9, 5}, {8, 5}, {8, 6}, {6, 8}, {10, 8}},
-     {7, 5},
-     {3812, 4765, 5956, 7445}},
-    {"exact five, 9 stones",
-     GameRule::ExactFive,
-     {{7, 7}, {7, 5}, {6, 6}, {5, 8}, {5, 5}, {8, 8}, {4, 4}, {3, 3}, {6, 4}},
-     {4, 8},
-     {25000}},
-    {"exact five, 11 stones",
-     GameRule::ExactFive,
-     {{7, 7}, {7, 5}, {7, 6}, {9, 5}, {6, 5}, {9, 6}, {8, 7}, {9, 8}, {9, 7}, {6, 7}, {8, 8}},
-     {10, 7},
-     {2500, 25000}},
-    {"renju, 7 stones",
-     GameRule::Renju,
-     {{6, 6}, {8, 6}, {7, 7}, {8, 5}, {8, 7}, {9, 4}, {5, 4}},
-     {10, 3},
-     {10000}},
-    {"renju, 7 stones, another",
-     GameRule::Renju,
-     {{6, 6}, {8, 6}, {7, 7}, {8, 5}, {8, 7}, {6, 5}, {9, 5}},
-     {8, 3},
-     {10000}},
-    {"renju, 18 stones",
-     GameRule::Renju,
-     {{7, 7},
-      {7, 8},
-      {7, 9},
-      {9, 8},
-      {8, 8},
-      {8, 7},
-      {9, 9},
-      {10, 10},
-      {9, 7},
-      {10, 6},
-      {6, 10},
-      {5, 11},
-      {6, 9},
-      {8, 9},
-      {6, 11},
-      {6, 12},
-      {6, 7},
-      {6, 8}},
+    {GameRule::Freestyle, "9,8 9,5 8,5 8,6 6,8 10,8", {7, 5}, {3812, 4765, 5956, 7445}},
+    {GameRule::ExactFive, "7,7 7,5 6,6 5,8 5,5 8,8 4,4 3,3 6,4", {4, 8}, {25000}},
+    {GameRule::ExactFive, "7,7 7,5 7,6 9,5 6,5 9,6 8,7 9,8 9,7 6,7 8,8", {10, 7}, {2500, 25000}},
+    // An opening under renju, and two stones more.
+    {GameRule::Renju, "6,6 8,6 7,7 8,5 8,7 9,4 5,4", {10, 3}, {10000}},
+    {GameRule::Renju, "6,6 8,6 7,7 8,5 8,7 6,5 9,5", {8, 3}, {10000}},
+    {GameRule::Renju, "6,6 8,6 7,7 8,5 8,7 10,8 10,6", {8, 8}, {10000}},
+    {GameRule::Renju, "6,6 8,6 7,7 8,5 8,7 8,3 5,9", {7, 4}, {10000}},
+    {GameRule::Renju, "6,6 8,6 7,7 8,5 8,7 5,3 8,4", {5, 7}, {10000}},
+    {GameRule::Renju, "6,6 8,6 7,7 8,5 8,7 6,4 10,3", {7, 4}, {10000}},
+    {GameRule::Renju,
+     "7,7 7,8 7,9 9,8 8,8 8,7 9,9 10,10 9,7 10,6 6,10 5,11 6,9 8,9 6,11 6,12 6,7 6,8",
      {7, 10},
      {2500}},
-    {"renju, 27 stones",
-     GameRule::Renju,
-     {{7, 7},  {7, 8},  {7, 9},  {9, 8},  {8, 8},  {8, 7},  {9, 9},  {10, 10}, {9, 7},
-      {10, 6}, {6, 10}, {5, 11}, {6, 9},  {8, 9},  {6, 11}, {6, 12}, {6, 7},   {6, 8},
-      {7, 6},  {10, 7}, {11, 6}, {10, 8}, {10, 9}, {10, 5}, {10, 4}, {5, 5},   {11, 4}},
+    {GameRule::Renju,
+     "7,7 7,8 7,9 9,8 8,8 8,7 9,9 10,10 9,7 10,6 6,10 5,11 6,9 8,9 6,11 6,12 6,7 6,8 7,6 10,7 "
+     "11,6 10,8 10,9 10,5 10,4 5,5 11,4",
      {9, 5},
      {2500}},
 };
 
 TEST(AlphaBeta, PlaysNoMoveTheSolverProvesLost) {
   for (const TrapCase& c : TrapCases) {
-    const TwoSides position = test_support::FromGame(c.played);
+    const TwoSides position = test_support::FromGame(test_support::Spots(c.played));
     std::uint16_t cells[CandidateCapacity];
     const unsigned count = SetUpRoot(c.rule, position, cells);
-    ASSERT_TRUE(test_support::ProvedLost(CellOfSpot(c.lost))) << c.name << ": the trap is there";
+    ASSERT_TRUE(test_support::ProvedLost(CellOfSpot(c.lost))) << c.played << ": the trap is there";
     for (const std::uint32_t cap : c.caps) {
       SetUpRoot(c.rule, position, cells);
       const AlphaBetaResult result = SearchWithCap(cells, count, cap);
-      EXPECT_FALSE(test_support::ProvedLost(result.cell)) << c.name << ", cap " << cap;
+      EXPECT_FALSE(test_support::ProvedLost(result.cell)) << c.played << ", cap " << cap;
     }
   }
   SetGameRule(GameRule::Freestyle);
