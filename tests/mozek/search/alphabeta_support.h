@@ -12,10 +12,10 @@
 
 namespace tarvik::test_support {
 
-// A fresh 15x15 board (or size) under the rule with the position on it,
-// the engine to move and Black fixed from the stone counts as a search
-// fixes it (a new game clears the score table); gives the root moves, the whole
-// candidate list, in cells.
+// A new game on a 15x15 board (or of the size given), which clears the
+// score table, under the rule, with the position on it and the engine to
+// move; Black fixed from the stone counts as a search fixes it. Gives the
+// root moves, the whole candidate list, in cells.
 unsigned SetUpRoot(GameRule rule, const TwoSides& position, std::uint16_t* cells, int size = 15);
 
 // Spots written "x,y x,y ...".
