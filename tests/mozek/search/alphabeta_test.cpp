@@ -1,20 +1,25 @@
 // The evaluation search alone, under each rule, on the whole candidate
 // list as root moves and a node cap only: it blocks a five threat, answers
-// an open three, makes an open four, scores decided positions as decided,
-// keeps the cap, leaves the board as it found it and repeats exactly.
+// an open three, makes an open four, scores decided positions by their
+// distance, gives a line that can be played, goes past the horizon only for
+// a single forced answer, plays no move the solver proves lost in positions
+// that hold such traps, keeps the cap, leaves the board as it found it and
+// repeats exactly.
 #include "mozek/search/alphabeta.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
+#include "alphabeta_support.h"
 #include "mozek/candidates/candidate_list.h"
 #include "mozek/candidates/rule_threat_filter.h"
-#include "mozek/evaluation/threat_map.h"
 #include "mozek/game.h"
 #include "mozek/position/board.h"
 #include "mozek/position/keys.h"
+#include "mozek/position/stones.h"
 #include "mozek/search/score_table.h"
 #include "mozek/types.h"
 #include "search_support.h"
@@ -23,45 +28,31 @@ namespace tarvik {
 namespace {
 
 using test_support::CellOfSpot;
+using test_support::CheckLine;
+using test_support::GameMiddle;
+using test_support::Quiet;
+using test_support::SearchWithCap;
+using test_support::SetUpRoot;
+using test_support::TwoSides;
 
 std::uint64_t NoClock() { return 0; }
 
-// The position on a fresh board; gives the root moves, the whole
-// candidate list.
-unsigned SetUpRoot(GameRule rule, const test_support::TwoSides& position, std::uint16_t* cells) {
-  test_support::NewGame(15);
-  SetGameRule(rule);
-  test_support::PlaceAlternately(CellOwn, position.engine, position.other);
-  RefreshEvaluation();
-  std::uint16_t list[CandidateCapacity + 1];
-  const unsigned count = SelectCandidates(list, CellScoreSum);
-  std::copy(list + 1, list + 1 + count, cells);
-  return count;
-}
-
-AlphaBetaResult Search(const std::uint16_t* cells, unsigned count, std::uint32_t nodes) {
-  AlphaBetaNodes = 0;
-  const AlphaBetaBounds bounds{NoClock, 0, 1u << 30, 1u << 30, nodes};
-  return SearchRootMoves(cells, count, RestrictedPlayer(), bounds);
-}
-
 // The opponent's four on column 10, the engine without a threat.
-const test_support::TwoSides OtherFour = {{{10, 2}, {3, 3}, {5, 10}, {12, 12}},
-                                          {{10, 3}, {10, 4}, {10, 5}, {10, 6}}};
+const TwoSides OtherFour = {{{10, 2}, {3, 3}, {5, 10}, {12, 12}},
+                            {{10, 3}, {10, 4}, {10, 5}, {10, 6}}};
 // The opponent's open three on row 7 (ends 4,7 and 8,7), the engine's
 // stones scattered.
-const test_support::TwoSides OtherOpenThree = {{{1, 1}, {13, 1}, {1, 13}, {13, 13}},
-                                               {{5, 7}, {6, 7}, {7, 7}, {7, 12}}};
+const TwoSides OtherOpenThree = {{{1, 1}, {13, 1}, {1, 13}, {13, 13}},
+                                 {{5, 7}, {6, 7}, {7, 7}, {7, 12}}};
 // The engine's open three on row 7, the opponent's stones apart.
-const test_support::TwoSides OwnOpenThree = {{{5, 7}, {6, 7}, {7, 7}},
-                                             {{0, 14}, {14, 14}, {14, 0}}};
+const TwoSides OwnOpenThree = {{{5, 7}, {6, 7}, {7, 7}}, {{0, 14}, {14, 14}, {14, 0}}};
 // The opponent's open four on column 7 against nothing of the engine's.
-const test_support::TwoSides OtherOpenFour = {{{1, 1}, {13, 1}, {1, 13}, {13, 13}},
-                                              {{7, 5}, {7, 6}, {7, 7}, {7, 8}}};
+const TwoSides OtherOpenFour = {{{1, 1}, {13, 1}, {1, 13}, {13, 13}},
+                                {{7, 5}, {7, 6}, {7, 7}, {7, 8}}};
 
 struct ChoiceCase {
   const char* name;
-  const test_support::TwoSides* position;
+  const TwoSides* position;
   std::vector<test_support::Spot> answers;  // the moves that hold or win; empty: any
   int decided;                              // +1 scored as won, -1 as lost, 0 either way
 };
@@ -78,7 +69,7 @@ TEST(AlphaBeta, PlaysTheForcedMoveAndScoresDecidedOnes) {
     for (const ChoiceCase& c : ChoiceCases) {
       std::uint16_t cells[CandidateCapacity];
       const unsigned count = SetUpRoot(rule, *c.position, cells);
-      const AlphaBetaResult result = Search(cells, count, 20000);
+      const AlphaBetaResult result = SearchWithCap(cells, count, 20000);
       std::vector<std::uint16_t> answers;
       for (const test_support::Spot at : c.answers) answers.push_back(CellOfSpot(at));
       if (!answers.empty()) {
@@ -94,19 +85,232 @@ TEST(AlphaBeta, PlaysTheForcedMoveAndScoresDecidedOnes) {
   SetGameRule(GameRule::Freestyle);
 }
 
-// A quiet middle game: no decided score ends the search before the cap.
-const test_support::TwoSides Quiet = {{{9, 9}, {7, 10}, {11, 7}, {4, 7}, {12, 11}, {8, 12}},
-                                      {{8, 8}, {9, 6}, {6, 9}, {11, 10}, {5, 5}, {10, 12}}};
+// Whether the stone on cell stands in five or more in a row of its own.
+bool InFive(std::uint16_t cell) {
+  const int steps[] = {1, BoardWidth, BoardWidth + 1, BoardWidth - 1};
+  for (const int step : steps) {
+    int run = 1;
+    for (int sign : {-1, 1}) {
+      for (int c = cell + sign * step; Board[c] == Board[cell]; c += sign * step) ++run;
+    }
+    if (run >= 5) return true;
+  }
+  return false;
+}
 
-TEST(AlphaBeta, KeepsTheCapAndTheBoard) {
+// Plays the line: a decided score WinScore - n says the winner's five comes
+// with move n from the root. A line that ends before it ends in a position
+// the solver proves for the winner, one that reaches it ends with the five.
+void ExpectLineReachesTheScore(const AlphaBetaResult& result, const char* name) {
+  const int plies = WinScore - std::abs(result.score);
+  ASSERT_GE(static_cast<int>(result.pvLength), 1) << name;
+  ASSERT_LE(static_cast<int>(result.pvLength), plies) << name;
+  const std::uint16_t stones = MoveCount;
+  for (unsigned k = 0; k < result.pvLength; ++k) {
+    PutStoneOnCell(result.pv[k], k % 2 == 0 ? CellOwn : CellOther);
+  }
+  if (static_cast<int>(result.pvLength) == plies) {
+    EXPECT_TRUE(InFive(result.pv[result.pvLength - 1])) << name;
+  } else {
+    const std::uint8_t mover = result.pvLength % 2 == 0 ? CellOwn : CellOther;
+    const std::uint8_t winner = result.score > 0 ? CellOwn : CellOther;
+    EXPECT_EQ(test_support::SolverVerdict(mover), mover == winner ? 1 : -1) << name;
+  }
+  RemoveStonesAbove(stones);
+}
+
+// The engine's threes on row 7 and column 8 cross at 8,7, one end of each
+// blocked: its stone there makes two fours. The opponent has nothing, and a
+// stone more: under renju the engine is White, to whom two fours are
+// allowed.
+const TwoSides OwnDoubleFour = {{{5, 7}, {6, 7}, {7, 7}, {8, 4}, {8, 5}, {8, 6}},
+                                {{4, 7}, {8, 3}, {0, 0}, {0, 14}, {14, 0}, {14, 14}, {7, 14}}};
+// The opponent's four on column 10 (the engine blocks at 10,7) and its open
+// three on row 12, which then becomes an open four.
+const TwoSides OtherFourAndThree = {
+    {{10, 2}, {1, 1}, {13, 1}, {1, 6}, {14, 7}, {0, 10}, {14, 14}},
+    {{10, 3}, {10, 4}, {10, 5}, {10, 6}, {4, 12}, {5, 12}, {6, 12}}};
+
+struct DistanceCase {
+  const char* name;
+  const TwoSides* position;
+  int plies;   // to the winner's five, the loser holding out longest
+  int winner;  // +1 the engine, -1 the opponent
+  bool exact;  // decided by the threat filter, not at the horizon
+};
+
+// The exact ones are decided by the threat filter within three plies, so
+// their score is the distance itself. The horizon scores a win by fours by
+// the most plies its fours may take: a distance never shorter than the
+// true one.
+const DistanceCase DistanceCases[] = {
+    {"the open four, a block, the five", &OwnOpenThree, 3, +1, true},
+    {"the double four, a block, the five", &OwnDoubleFour, 3, +1, true},
+    {"any move, then the opponent's five", &OtherOpenFour, 2, -1, true},
+    {"the block, the opponent's open four, a block, the five", &OtherFourAndThree, 4, -1, false},
+};
+
+TEST(AlphaBeta, ScoresADecidedPositionByTheDistanceToTheFive) {
   for (const GameRule rule : test_support::AllGameRules) {
-    for (const std::uint32_t cap : {1u, 300u, 5000u}) {
+    for (const DistanceCase& c : DistanceCases) {
+      std::uint16_t cells[CandidateCapacity];
+      const unsigned count = SetUpRoot(rule, *c.position, cells);
+      const AlphaBetaResult result = SearchWithCap(cells, count, 20000);
+      if (c.exact) {
+        EXPECT_EQ(result.score, c.winner * (WinScore - c.plies))
+            << c.name << ", rule " << static_cast<int>(rule);
+      } else {
+        EXPECT_GT(c.winner * result.score, WinBound) << c.name;
+        EXPECT_LE(c.winner * result.score, WinScore - c.plies) << c.name;
+      }
+      EXPECT_EQ(CheckLine(result), "") << c.name;
+      ExpectLineReachesTheScore(result, c.name);
+    }
+  }
+  SetGameRule(GameRule::Freestyle);
+}
+
+// A position of a game between searches of the engine, Black's stones
+// first.
+const TwoSides GameOpening = test_support::FromGame(test_support::Spots("7,7 6,8 5,5 6,9 6,6 8,8"));
+
+// The line holds the reply whenever the search went deeper than one ply
+// for a score short of decided: the best root move's score is the one of a
+// full window below it, never the bound of a null window.
+TEST(AlphaBeta, GivesALineThatCanBePlayed) {
+  const TwoSides* positions[] = {&Quiet, &GameMiddle, &GameOpening, &OtherOpenThree};
+  for (const GameRule rule : test_support::AllGameRules) {
+    for (const TwoSides* position : positions) {
+      for (const std::uint32_t cap : {200u, 1500u, 6000u, 20000u}) {
+        std::uint16_t cells[CandidateCapacity];
+        const unsigned count = SetUpRoot(rule, *position, cells);
+        const AlphaBetaResult result = SearchWithCap(cells, count, cap);
+        EXPECT_EQ(CheckLine(result), "") << static_cast<int>(rule) << ", cap " << cap;
+        if (result.depth >= 2 && std::abs(result.score) <= WinBound) {
+          EXPECT_GE(result.pvLength, 2u) << static_cast<int>(rule) << ", cap " << cap;
+        }
+      }
+    }
+  }
+  SetGameRule(GameRule::Freestyle);
+}
+
+// A 5x5 board full but for 4,0 and the engine's root move 4,4; the engine's
+// four on row 0 leaves the opponent one cell, 4,0, the only one on its list
+// and so no forced choice. The engine has a stone fewer (White under renju).
+TwoSides DeadBoard() {
+  const char* rows[] = {"XXXX.", "OOOXO", "OXOOX", "XOXOO", "OOXX."};
+  TwoSides position;
+  for (int y = 0; y < 5; ++y) {
+    for (int x = 0; x < 5; ++x) {
+      if (rows[y][x] == 'X') position.engine.push_back({x, y});
+      if (rows[y][x] == 'O') position.other.push_back({x, y});
+    }
+  }
+  return position;
+}
+
+// The engine's three on row 7, blocked at 3,7: its stone on 7,7 makes a
+// four, and the filter leaves the opponent the one block, 8,7.
+const TwoSides OwnClosedThree = {{{4, 7}, {5, 7}, {6, 7}, {1, 12}},
+                                 {{3, 7}, {12, 1}, {12, 12}, {1, 1}}};
+
+// One iteration (the soft bound already passed at the start) of depth 1:
+// the line goes past the root move only where the reply is a single forced
+// answer.
+TEST(AlphaBeta, SearchesPastTheHorizonOnlyForASingleForcedAnswer) {
+  struct Case {
+    const char* name;
+    TwoSides position;
+    int size;
+    test_support::Spot root;
+    std::vector<test_support::Spot> line;
+  };
+  const Case cases[] = {
+      {"the block of the four", OwnClosedThree, 15, {7, 7}, {{7, 7}, {8, 7}}},
+      {"the last cell", DeadBoard(), 5, {4, 4}, {{4, 4}}},
+  };
+  for (const GameRule rule : test_support::AllGameRules) {
+    for (const Case& c : cases) {
+      std::uint16_t cells[CandidateCapacity];
+      SetUpRoot(rule, c.position, cells, c.size);
+      const std::uint16_t root = CellOfSpot(c.root);
+      AlphaBetaNodes = 0;
+      const AlphaBetaBounds bounds{NoClock, 0, 1u << 30, 0, 1u << 30};
+      const AlphaBetaResult result = SearchRootMoves(&root, 1, RestrictedPlayer(), bounds);
+      EXPECT_EQ(result.depth, 1) << c.name;
+      std::vector<std::uint16_t> line;
+      for (const test_support::Spot at : c.line) line.push_back(CellOfSpot(at));
+      EXPECT_EQ(std::vector<std::uint16_t>(result.pv, result.pv + result.pvLength), line)
+          << c.name << ", rule " << static_cast<int>(rule);
+    }
+  }
+  SetGameRule(GameRule::Freestyle);
+}
+
+// Positions from games, each with a root move that looks good to a shallow
+// evaluation but that the solver proves lost, and node caps at which a
+// search with a broken move order, threat flag, window or bound test chose
+// such a move; the engine to move after the stones, in the order played.
+struct TrapCase {
+  GameRule rule;
+  const char* played;
+  test_support::Spot lost;  // one of the moves proved lost
+  std::vector<std::uint32_t> caps;
+};
+
+const TrapCase TrapCases[] = {
+    {GameRule::Freestyle, "9,8 9,5 8,5 8,6 6,8 10,8", {7, 5}, {3812, 4765, 5956, 7445}},
+    {GameRule::ExactFive, "7,7 7,5 6,6 5,8 5,5 8,8 4,4 3,3 6,4", {4, 8}, {25000}},
+    {GameRule::ExactFive, "7,7 7,5 7,6 9,5 6,5 9,6 8,7 9,8 9,7 6,7 8,8", {10, 7}, {2500, 25000}},
+    // An opening under renju, and two stones more.
+    {GameRule::Renju, "6,6 8,6 7,7 8,5 8,7 9,4 5,4", {10, 3}, {10000}},
+    {GameRule::Renju, "6,6 8,6 7,7 8,5 8,7 6,5 9,5", {8, 3}, {10000}},
+    {GameRule::Renju, "6,6 8,6 7,7 8,5 8,7 10,8 10,6", {8, 8}, {10000}},
+    {GameRule::Renju, "6,6 8,6 7,7 8,5 8,7 8,3 5,9", {7, 4}, {10000}},
+    {GameRule::Renju, "6,6 8,6 7,7 8,5 8,7 5,3 8,4", {5, 7}, {10000}},
+    {GameRule::Renju, "6,6 8,6 7,7 8,5 8,7 6,4 10,3", {7, 4}, {10000}},
+    {GameRule::Renju,
+     "7,7 7,8 7,9 9,8 8,8 8,7 9,9 10,10 9,7 10,6 6,10 5,11 6,9 8,9 6,11 6,12 6,7 6,8",
+     {7, 10},
+     {2500}},
+    {GameRule::Renju,
+     "7,7 7,8 7,9 9,8 8,8 8,7 9,9 10,10 9,7 10,6 6,10 5,11 6,9 8,9 6,11 6,12 6,7 6,8 7,6 10,7 "
+     "11,6 10,8 10,9 10,5 10,4 5,5 11,4",
+     {9, 5},
+     {2500}},
+};
+
+TEST(AlphaBeta, PlaysNoMoveTheSolverProvesLost) {
+  for (const TrapCase& c : TrapCases) {
+    const TwoSides position = test_support::FromGame(test_support::Spots(c.played));
+    std::uint16_t cells[CandidateCapacity];
+    const unsigned count = SetUpRoot(c.rule, position, cells);
+    ASSERT_TRUE(test_support::ProvedLost(CellOfSpot(c.lost))) << c.played << ": the trap is there";
+    for (const std::uint32_t cap : c.caps) {
+      SetUpRoot(c.rule, position, cells);
+      const AlphaBetaResult result = SearchWithCap(cells, count, cap);
+      EXPECT_FALSE(test_support::ProvedLost(result.cell)) << c.played << ", cap " << cap;
+    }
+  }
+  SetGameRule(GameRule::Freestyle);
+}
+
+// Every cap from one position to a few hundred, and some larger: the cap
+// holds with the horizon's four searches counted, whatever iteration or
+// position it falls in.
+TEST(AlphaBeta, KeepsTheCapAndTheBoard) {
+  std::vector<std::uint32_t> caps;
+  for (std::uint32_t cap = 1; cap <= 400; ++cap) caps.push_back(cap);
+  caps.insert(caps.end(), {1000u, 2047u, 5000u});
+  for (const GameRule rule : test_support::AllGameRules) {
+    for (const std::uint32_t cap : caps) {
       std::uint16_t cells[CandidateCapacity];
       const unsigned count = SetUpRoot(rule, Quiet, cells);
       const std::uint64_t key = PositionKey;
       const int moves = MoveCount;
-      const AlphaBetaResult result = Search(cells, count, cap);
-      EXPECT_LE(AlphaBetaNodes, cap) << static_cast<int>(rule);
+      const AlphaBetaResult result = SearchWithCap(cells, count, cap);
+      ASSERT_LE(AlphaBetaNodes, cap) << static_cast<int>(rule);
       EXPECT_EQ(PositionKey, key) << static_cast<int>(rule);
       EXPECT_EQ(MoveCount, moves) << static_cast<int>(rule);
       EXPECT_NE(std::find(cells, cells + count, result.cell), cells + count);
@@ -122,7 +326,7 @@ std::vector<int> QuietSearches(GameRule rule) {
   for (const std::uint32_t cap : {700u, 2500u, 9000u}) {
     std::uint16_t cells[CandidateCapacity];
     const unsigned count = SetUpRoot(rule, Quiet, cells);
-    const AlphaBetaResult result = Search(cells, count, cap);
+    const AlphaBetaResult result = SearchWithCap(cells, count, cap);
     record.insert(record.end(), {result.cell, result.score, result.depth});
   }
   return record;
@@ -133,7 +337,7 @@ TEST(AlphaBeta, RepeatsExactly) {
     const std::vector<int> first = QuietSearches(rule);
     std::uint16_t cells[CandidateCapacity];
     const unsigned count = SetUpRoot(rule, OtherOpenThree, cells);
-    Search(cells, count, 30000);
+    SearchWithCap(cells, count, 30000);
     ClearScoreTable();
     EXPECT_EQ(QuietSearches(rule), first) << static_cast<int>(rule);
   }
