@@ -114,8 +114,9 @@ std::uint16_t ChooseByEvaluation(std::uint16_t* cells, unsigned count, MoveBudge
     const std::uint32_t startMs = budget.Elapsed();
     const AlphaBetaResult result = SearchRootMoves(cells, count, restricted, bounds);
     PlayingStats.evaluationNodes += AlphaBetaNodes - budget.used;
-    PlayingStats.evaluationEndMs = budget.Elapsed();
-    PlayingStats.evaluationMs += PlayingStats.evaluationEndMs - startMs;
+    const std::uint32_t endMs = budget.Elapsed();
+    PlayingStats.evaluationMs += endMs - startMs;
+    if (rejected == 0) PlayingStats.evaluationEndMs = endMs;
     PlayingStats.depth = result.depth;
     PlayingStats.score = result.score;
     std::copy(result.pv, result.pv + result.pvLength, PlayingStats.pv);

@@ -42,8 +42,9 @@ struct PlayingSearchStats {
   unsigned afterProofCount;
   std::uint16_t afterChecks[CandidateLimit + 1];
   unsigned afterChecksCount;
-  // Ms after the move's start on the limits' clock at which step 1, step 2
-  // and the last steps 3 and 4 ended; 0 for a step that did not run.
+  // Ms after the move's start on the limits' clock at which step 1, step 2,
+  // the first step 3 (the one with time left for it) and the last step 4
+  // ended; 0 for a step that did not run.
   std::uint32_t proofEndMs;
   std::uint32_t checksEndMs;
   std::uint32_t evaluationEndMs;
