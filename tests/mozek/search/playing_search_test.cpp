@@ -58,9 +58,9 @@ void SetUpGame(GameRule rule, const std::vector<At>& moves) {
 
 // The test's own judgement of an engine stone on cell: whether the opponent
 // then wins by force (1), loses by force (-1) or neither is proved (0), by a
-// solver run in a cleared graph with a bound far above any the playing
-// search gives one call. Under renju it needs Black fixed, as a search at
-// the same position leaves it.
+// solver run in a cleared graph with 25 times the bound of a root check.
+// Under renju it needs Black fixed, as a search at the same position leaves
+// it.
 constexpr std::uint32_t JudgeNodes = 100000;
 int OpponentVerdictAfter(std::uint16_t cell) {
   ClearSearchGraph();
@@ -174,6 +174,18 @@ const LostMovesCase LostMovesCases[] = {
       {5, 7},
       {4, 9}},
      {{8, 5}, {3, 10}}},
+    {"freestyle, 9 stones",
+     GameRule::Freestyle,
+     {{6, 7}, {5, 9}, {7, 6}, {5, 8}, {5, 6}, {7, 8}, {6, 6}, {4, 6}, {5, 7}},
+     {{6, 8}}},
+    {"exact five, 8 stones",
+     GameRule::ExactFive,
+     {{9, 9}, {5, 9}, {5, 7}, {7, 7}, {7, 9}, {6, 8}, {4, 10}, {6, 10}},
+     {{9, 5}}},
+    {"renju, 11 stones",
+     GameRule::Renju,
+     {{5, 9}, {9, 7}, {5, 6}, {8, 6}, {7, 5}, {10, 8}, {5, 7}, {5, 8}, {6, 6}, {4, 8}, {6, 8}},
+     {{8, 4}}},
 };
 
 // A move found lost, by the proof search or the solver, is never played
@@ -328,12 +340,13 @@ TEST(PlayingSearch, NeverPlaysARootMoveTheProofStepProvedLost) {
 // played as it stands, neither searched nor verified again with nothing to
 // fall back on. Which move is left and how many verifications it takes are
 // the solver's answers (the evaluation search's choice does not matter):
+//   - freestyle: the root checks drop 9,8 and leave 5,4;
+//   - exact five: the proof search leaves 4,9 alone;
 //   - renju, the engine White: Black's three on row 8 (6,8 .. 8,8, White
 //     on 10,8) leaves 4,8, 5,8 and 9,8, each proved lost. The root checks
 //     drop 4,8; whichever of the other two the evaluation search takes, its
-//     verification drops it, and the last is played;
-//   - freestyle: the root checks drop 9,8 and leave 5,4;
-//   - exact five: the proof search leaves 4,9 alone.
+//     verification drops it, and the last is played. Searching that one
+//     again once crashed the engine, hence last in the table.
 struct OnlyMoveCase {
   const char* name;
   GameRule rule;
@@ -342,11 +355,6 @@ struct OnlyMoveCase {
   unsigned verifications;
 };
 const OnlyMoveCase OnlyMoveCases[] = {
-    {"renju, 7 stones",
-     GameRule::Renju,
-     {{7, 8}, {9, 9}, {8, 6}, {10, 8}, {6, 8}, {9, 5}, {8, 8}},
-     {-1, -1},
-     1},
     {"freestyle, 9 stones",
      GameRule::Freestyle,
      {{7, 6}, {5, 8}, {6, 6}, {5, 6}, {5, 5}, {7, 7}, {6, 5}, {6, 7}, {8, 7}},
@@ -357,6 +365,11 @@ const OnlyMoveCase OnlyMoveCases[] = {
      {{8, 7}, {8, 8}, {5, 8}, {7, 7}, {7, 6}, {6, 6}, {5, 5}, {9, 9}, {10, 10}, {6, 5}, {6, 7}},
      {4, 9},
      0},
+    {"renju, 7 stones",
+     GameRule::Renju,
+     {{7, 8}, {9, 9}, {8, 6}, {10, 8}, {6, 8}, {9, 5}, {8, 8}},
+     {-1, -1},
+     1},
 };
 
 TEST(PlayingSearch, PlaysTheOneMoveLeftWithoutSearchingIt) {
