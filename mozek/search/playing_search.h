@@ -29,7 +29,7 @@ namespace tarvik {
 enum class PlayingStep : std::uint8_t {
   Proof,       // step 1, or every root move was found lost
   RootCheck,   // step 2 proved the opponent lost after the move
-  OnlyMove,    // step 2 left one move, played without steps 3 and 4
+  OnlyMove,    // one move left, after step 2 or a rejection in step 4: played as it is
   Evaluation,  // steps 3 and 4
 };
 

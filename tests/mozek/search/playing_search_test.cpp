@@ -269,7 +269,15 @@ TEST(PlayingSearch, NeverPlaysARootMoveFoundLost) {
   for (const LostMovesCase& c : LostMovesCases) {
     SetUpGame(c.rule, c.moves);
     const std::uint16_t cell = CellOf(Think(PlayingLimits()));
+    const PlayingSearchStats stats = PlayingStats;
     EXPECT_NE(OpponentVerdictAfter(cell), 1) << c.name << ": the move played loses";
+    // The root checks drop nothing that holds.
+    const std::uint16_t* checked = stats.afterChecks;
+    for (unsigned i = 0; i < stats.afterProofCount; ++i) {
+      const std::uint16_t move = stats.afterProof[i];
+      if (std::count(checked, checked + stats.afterChecksCount, move) != 0) continue;
+      EXPECT_EQ(OpponentVerdictAfter(move), 1) << c.name << ": dropped " << move;
+    }
     for (const At lost : c.lost) {
       EXPECT_EQ(OpponentVerdictAfter(CellOfSpot(lost)), 1)
           << c.name << ": the fixture has " << lost.x << "," << lost.y << " lost";
@@ -328,8 +336,11 @@ TEST(PlayingSearch, NeverPlaysARootMoveTheProofStepProvedLost) {
     ASSERT_LT(lost.size(), NodePool[RootNode].CandidateCount) << c.name << ": a move is left";
     SetUpGame(c.rule, c.moves);
     const std::uint16_t cell = CellOf(Think(PlayingLimits(c.nodes)));
+    const PlayingSearchStats stats = PlayingStats;
     EXPECT_EQ(std::count(lost.begin(), lost.end(), cell), 0) << c.name;
     for (const std::uint16_t move : lost) {
+      EXPECT_EQ(std::count(stats.afterProof, stats.afterProof + stats.afterProofCount, move), 0)
+          << c.name << ": the proof step leaves " << move;
       EXPECT_EQ(OpponentVerdictAfter(move), 1) << c.name << ": the judge agrees on " << move;
     }
   }

@@ -1,5 +1,6 @@
 // The bounded solver and the search for a win by fours, on positions whose
-// answers are known.
+// answers are known; and the graphs the solver starts, above every stamp in
+// use.
 #include "mozek/search/threat_solver.h"
 
 #include <gtest/gtest.h>
@@ -108,6 +109,8 @@ TEST(ThreatSolverDeathTest, AGraphAtOrBelowTheStampsInUseStops) {
         ProofSearchOnClosedTwos();
         // Two stones along the searched line keep a graph with edges, which
         // the walk of the next search stamps; that search makes nothing.
+        // (Without such a graph the abort below names no invariant, and the
+        // death test fails.)
         const MovePair own = ProofSearchMove();
         PlaceStone(own.column, own.row, CellOwn);
         const std::uint16_t reply = NodePool[RootNode].Candidates[1];
