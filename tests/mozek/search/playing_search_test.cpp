@@ -83,8 +83,8 @@ const Position OtherFour = {{{10, 2}, {3, 3}, {5, 10}, {12, 12}},
 // The engine's open three on row 7, the opponent's stones apart.
 const Position OwnOpenThree = {{{5, 7}, {6, 7}, {7, 7}}, {{0, 14}, {14, 14}, {14, 0}}};
 // The opponent's open twos cross at 7,7, where its stone would make two
-// open threes; the engine's open twos lie far off. Every root move that
-// leaves 7,7 to the opponent loses, while the engine's own threes look good.
+// open threes; the engine's open twos lie far off. A solver with 200,000
+// nodes proves every root move lost: the position serves the node counts.
 const Position OtherAttack = {{{2, 12}, {3, 12}, {12, 2}, {13, 2}},
                               {{5, 7}, {6, 7}, {7, 5}, {7, 6}}};
 
@@ -114,83 +114,6 @@ TEST(PlayingSearch, PlaysAProvedWin) {
   SetGameRule(GameRule::Freestyle);
 }
 
-// Positions from games in which some root moves lose and at least one
-// holds. The lost moves listed are proved by the judge; where the name says
-// only one move holds, every other root move was proved lost by a judge
-// with three times the bound, and that one held.
-struct LostMovesCase {
-  const char* name;
-  GameRule rule;
-  std::vector<At> moves;
-  std::vector<At> lost;
-};
-const LostMovesCase LostMovesCases[] = {
-    {"freestyle, 10 stones, only 10,6 holds",
-     GameRule::Freestyle,
-     {{5, 6}, {8, 6}, {9, 9}, {7, 7}, {8, 9}, {7, 9}, {9, 5}, {7, 8}, {7, 6}, {9, 7}},
-     {{8, 8}, {10, 8}, {8, 7}}},
-    {"exact five, 12 stones, only 7,7 holds",
-     GameRule::ExactFive,
-     {{7, 8},
-      {7, 9},
-      {9, 5},
-      {6, 8},
-      {6, 9},
-      {5, 7},
-      {4, 6},
-      {5, 9},
-      {5, 10},
-      {8, 7},
-      {4, 11},
-      {3, 12}},
-     {{3, 11}, {6, 7}, {8, 6}, {4, 7}, {9, 7}}},
-    {"exact five, 22 stones",
-     GameRule::ExactFive,
-     {{6, 9},   {9, 8},  {8, 8},  {8, 7},  {9, 7},  {10, 9}, {7, 6},  {11, 10},
-      {12, 11}, {10, 6}, {7, 9},  {10, 7}, {6, 10}, {5, 11}, {10, 8}, {8, 9},
-      {7, 10},  {11, 6}, {12, 5}, {12, 6}, {7, 8},  {7, 7}},
-     {{9, 6}, {7, 12}}},
-    {"renju, 11 stones, only 9,9 holds",
-     GameRule::Renju,
-     {{6, 7}, {7, 8}, {9, 8}, {7, 6}, {7, 7}, {8, 7}, {9, 6}, {8, 5}, {9, 7}, {9, 5}, {8, 8}},
-     {{9, 10}, {6, 6}, {10, 10}}},
-    {"renju, 17 stones, only 6,7 holds",
-     GameRule::Renju,
-     {{7, 6},
-      {8, 6},
-      {9, 9},
-      {7, 7},
-      {8, 7},
-      {9, 5},
-      {10, 4},
-      {6, 8},
-      {5, 9},
-      {7, 5},
-      {6, 5},
-      {9, 8},
-      {6, 4},
-      {5, 4},
-      {5, 8},
-      {5, 7},
-      {4, 9}},
-     {{8, 5}, {3, 10}}},
-    {"freestyle, 9 stones",
-     GameRule::Freestyle,
-     {{6, 7}, {5, 9}, {7, 6}, {5, 8}, {5, 6}, {7, 8}, {6, 6}, {4, 6}, {5, 7}},
-     {{6, 8}}},
-    {"exact five, 8 stones",
-     GameRule::ExactFive,
-     {{9, 9}, {5, 9}, {5, 7}, {7, 7}, {7, 9}, {6, 8}, {4, 10}, {6, 10}},
-     {{9, 5}}},
-    {"renju, 11 stones",
-     GameRule::Renju,
-     {{5, 9}, {9, 7}, {5, 6}, {8, 6}, {7, 5}, {10, 8}, {5, 7}, {5, 8}, {6, 6}, {4, 8}, {6, 8}},
-     {{8, 4}}},
-};
-
-// A move found lost, by the proof search or the solver, is never played
-// while another is left: judged by the test's own solver, not by the lists
-// the engine fills.
 // Positions from games where the proof search stops before it proves the
 // win that a root check then proves: the move is played at once, without
 // the evaluation search, and the judge proves the opponent lost after it.
@@ -265,6 +188,85 @@ TEST(PlayingSearch, TheFirstTwoStonesEndAtTheProofStep) {
   SetGameRule(GameRule::Freestyle);
 }
 
+// Positions from games in which some root moves lose and at least one
+// holds. The lost moves listed are proved by the judge; where the name says
+// only one move holds, every other root move was proved lost by a judge
+// with three times the bound, and that one held. In the last three the
+// evaluation search takes the lost move listed when the root checks leave
+// it in the list.
+struct LostMovesCase {
+  const char* name;
+  GameRule rule;
+  std::vector<At> moves;
+  std::vector<At> lost;
+};
+const LostMovesCase LostMovesCases[] = {
+    {"freestyle, 10 stones, only 10,6 holds",
+     GameRule::Freestyle,
+     {{5, 6}, {8, 6}, {9, 9}, {7, 7}, {8, 9}, {7, 9}, {9, 5}, {7, 8}, {7, 6}, {9, 7}},
+     {{8, 8}, {10, 8}, {8, 7}}},
+    {"exact five, 12 stones, only 7,7 holds",
+     GameRule::ExactFive,
+     {{7, 8},
+      {7, 9},
+      {9, 5},
+      {6, 8},
+      {6, 9},
+      {5, 7},
+      {4, 6},
+      {5, 9},
+      {5, 10},
+      {8, 7},
+      {4, 11},
+      {3, 12}},
+     {{3, 11}, {6, 7}, {8, 6}, {4, 7}, {9, 7}}},
+    {"exact five, 22 stones",
+     GameRule::ExactFive,
+     {{6, 9},   {9, 8},  {8, 8},  {8, 7},  {9, 7},  {10, 9}, {7, 6},  {11, 10},
+      {12, 11}, {10, 6}, {7, 9},  {10, 7}, {6, 10}, {5, 11}, {10, 8}, {8, 9},
+      {7, 10},  {11, 6}, {12, 5}, {12, 6}, {7, 8},  {7, 7}},
+     {{9, 6}, {7, 12}}},
+    {"renju, 11 stones, only 9,9 holds",
+     GameRule::Renju,
+     {{6, 7}, {7, 8}, {9, 8}, {7, 6}, {7, 7}, {8, 7}, {9, 6}, {8, 5}, {9, 7}, {9, 5}, {8, 8}},
+     {{9, 10}, {6, 6}, {10, 10}}},
+    {"renju, 17 stones, only 6,7 holds",
+     GameRule::Renju,
+     {{7, 6},
+      {8, 6},
+      {9, 9},
+      {7, 7},
+      {8, 7},
+      {9, 5},
+      {10, 4},
+      {6, 8},
+      {5, 9},
+      {7, 5},
+      {6, 5},
+      {9, 8},
+      {6, 4},
+      {5, 4},
+      {5, 8},
+      {5, 7},
+      {4, 9}},
+     {{8, 5}, {3, 10}}},
+    {"freestyle, 9 stones",
+     GameRule::Freestyle,
+     {{6, 7}, {5, 9}, {7, 6}, {5, 8}, {5, 6}, {7, 8}, {6, 6}, {4, 6}, {5, 7}},
+     {{6, 8}}},
+    {"exact five, 8 stones",
+     GameRule::ExactFive,
+     {{9, 9}, {5, 9}, {5, 7}, {7, 7}, {7, 9}, {6, 8}, {4, 10}, {6, 10}},
+     {{9, 5}}},
+    {"renju, 11 stones",
+     GameRule::Renju,
+     {{5, 9}, {9, 7}, {5, 6}, {8, 6}, {7, 5}, {10, 8}, {5, 7}, {5, 8}, {6, 6}, {4, 8}, {6, 8}},
+     {{8, 4}}},
+};
+
+// A move found lost, by the proof search or the solver, is never played
+// while another is left, and the root checks drop only moves that lose:
+// judged by the test's own solver, not by the lists the engine fills.
 TEST(PlayingSearch, NeverPlaysARootMoveFoundLost) {
   for (const LostMovesCase& c : LostMovesCases) {
     SetUpGame(c.rule, c.moves);
