@@ -29,6 +29,17 @@ std::uint8_t QueueOverflow;
 std::uint32_t RootNode = NoNode;
 std::uint32_t NodeCursor;
 std::uint8_t LastMoveThreat[3];
+std::uint16_t StampCeiling;
+
+namespace {
+
+void RaiseStampCeiling(std::uint16_t base) {
+  if constexpr (CheckedBuild) {
+    if (base > StampCeiling) StampCeiling = base;
+  }
+}
+
+}  // namespace
 
 // The root's HomeSlot is set although the root is not entered in the table:
 // a later walk that starts from this very node then finds its true slot.
@@ -37,11 +48,13 @@ void ClearSearchGraph() {
   std::memset(NodeStamp, 0, sizeof NodeStamp);
   std::memset(EdgeStamp, 0, sizeof EdgeStamp);
   ClearTransTable();
+  StampCeiling = 0;
   NodeCursor = 0;
   SetUpRoot(0, CellOwn);
 }
 
 void StartGraphAbove(std::uint16_t base, std::uint8_t mover) {
+  TARVIK_CHECK(base > StampCeiling, "a graph started above the others lies above every stamp");
   SetUpRoot(AllocateNode(base), mover);
 }
 
@@ -81,6 +94,7 @@ std::uint32_t AllocateEdge(std::uint16_t base, std::uint32_t parent) {
   } while (EdgeStamp[EdgeCursor] == base);
   const std::uint32_t edge = EdgeCursor;
   EdgeStamp[edge] = base;
+  RaiseStampCeiling(base);
   EdgeNext[edge] = NoEdge;
   std::uint32_t* end = &NodePool[parent].FirstEdge;
   while (*end != NoEdge) end = &EdgeNext[*end];
@@ -91,6 +105,7 @@ std::uint32_t AllocateEdge(std::uint16_t base, std::uint32_t parent) {
 void AddParentLink(std::uint32_t child, std::uint32_t parent, bool childIsNew) {
   TARVIK_CHECK(ParentCount < ParentLinkCapacity,
                "the search stops before the parent links run out");
+  RaiseStampCeiling(NodeStamp[parent]);  // the walk's base: it stamps parents first
   const std::uint32_t link = ParentCount++;
   ParentNode[link] = parent;
   ParentNext[link] = NoLink;

@@ -240,11 +240,23 @@ extern std::uint8_t LastMoveThreat[3];
 // set up as the root of the position on the board (RootNode := 0).
 void ClearSearchGraph();
 
+// The highest base count written to a stamp since the last fresh start, kept
+// in checked builds only (0 in the others), for the check of StartGraphAbove.
+// Every stamp a search writes comes with an edge or a parent link: an
+// iteration hands out an edge under its base before it enters a position in
+// the table, and the walk stamps each node it links from before it links.
+// A walk that keeps the root alone stamps that root and its slot only; a
+// graph that then links to that node finds it childless, with no parent
+// link of the old search, so it joins the new graph as a sound leaf.
+extern std::uint16_t StampCeiling;
+
 // A graph of its own without clearing anything: the root, of the position on
 // the board with `mover` to move, is a node allocated under base count
 // `base`. Sound only while `base` lies above every stamp written since the
 // last fresh start: then every node, edge and table slot of earlier graphs
-// reads as free.
+// reads as free. A base at or below StampCeiling stops a checked build: the
+// graph would link to live nodes of an earlier one, whose parent chains no
+// longer hold, and the update step would loop on them.
 void StartGraphAbove(std::uint16_t base, std::uint8_t mover);
 
 // The root set-up of both: RootNode := node, its fields for the position on

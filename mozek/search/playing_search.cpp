@@ -75,23 +75,38 @@ void DropMove(std::uint16_t* cells, unsigned& count, unsigned k) {
 // choice is best left to the proof search.
 std::uint16_t ChooseByEvaluation(std::uint16_t* cells, unsigned count, MoveBudget& budget) {
   const unsigned listed = count;
+  std::uint16_t won = 0;
   for (unsigned k = 0; k < count;) {
     const std::uint32_t nodes =
         std::min(RootCheckNodes, budget.NodesUntil(RootChecksEnd) / (listed - k));
     const std::uint32_t time = budget.TimeUntil(RootChecksEnd);
     if (nodes == 0 || time == 0) break;
     const int verdict = OpponentVerdictAfter(cells[k], nodes, budget, time);
-    if (verdict < 0) return cells[k];
+    if (verdict < 0) {
+      won = cells[k];
+      break;
+    }
     if (verdict > 0) {
       DropMove(cells, count, k);
     } else {
       ++k;
     }
   }
+  PlayingStats.checksEndMs = budget.Elapsed();
+  std::copy(cells, cells + count, PlayingStats.afterChecks);
+  PlayingStats.afterChecksCount = count;
+  if (won != 0) {
+    PlayingStats.step = PlayingStep::RootCheck;
+    return won;
+  }
   if (count == 0) return 0;
   const std::uint8_t restricted = RestrictedPlayer();
   for (int rejected = 0;; ++rejected) {
-    if (count == 1) return cells[0];
+    if (count == 1) {
+      PlayingStats.step = PlayingStep::OnlyMove;
+      return cells[0];
+    }
+    PlayingStats.step = PlayingStep::Evaluation;
     const AlphaBetaBounds bounds{
         budget.limits->clock, budget.start, Share(budget.timeMs, EvaluationEnd),
         Share(budget.timeMs, IterationsEnd), budget.used + budget.NodesUntil(EvaluationEnd)};
@@ -99,7 +114,9 @@ std::uint16_t ChooseByEvaluation(std::uint16_t* cells, unsigned count, MoveBudge
     const std::uint32_t startMs = budget.Elapsed();
     const AlphaBetaResult result = SearchRootMoves(cells, count, restricted, bounds);
     PlayingStats.evaluationNodes += AlphaBetaNodes - budget.used;
-    PlayingStats.evaluationMs += budget.Elapsed() - startMs;
+    const std::uint32_t endMs = budget.Elapsed();
+    PlayingStats.evaluationMs += endMs - startMs;
+    if (rejected == 0) PlayingStats.evaluationEndMs = endMs;
     PlayingStats.depth = result.depth;
     PlayingStats.score = result.score;
     std::copy(result.pv, result.pv + result.pvLength, PlayingStats.pv);
@@ -110,6 +127,8 @@ std::uint16_t ChooseByEvaluation(std::uint16_t* cells, unsigned count, MoveBudge
     const std::uint32_t time = budget.TimeUntil(VerificationEnd);
     if (nodes == 0 || time == 0) return result.cell;
     const int verdict = OpponentVerdictAfter(result.cell, nodes, budget, time);
+    PlayingStats.verificationEndMs = budget.Elapsed();
+    ++PlayingStats.verifications;
     if (verdict <= 0) return result.cell;
     const unsigned k = static_cast<unsigned>(std::find(cells, cells + count, result.cell) - cells);
     DropMove(cells, count, k);
@@ -129,7 +148,9 @@ MovePair ThinkAlphaBeta(const SearchLimits& limits) {
   RunProofSearch(proof, Share(budget.timeMs, ProofEnd), rootOnly);
   budget.used = SearchNodeCount;
   PlayingStats = {};
+  PlayingStats.step = PlayingStep::Proof;
   PlayingStats.proofNodes = SearchNodeCount;
+  PlayingStats.proofEndMs = budget.Elapsed();
   const MovePair proofMove = ProofSearchMove();
   const SearchNode& root = NodePool[RootNode];
   MovePair move = proofMove;
@@ -154,6 +175,8 @@ MovePair ThinkAlphaBeta(const SearchLimits& limits) {
         PlayingStats.lost[PlayingStats.lostCount++] = root.Candidates[i];
       }
     }
+    std::copy(cells, cells + count, PlayingStats.afterProof);
+    PlayingStats.afterProofCount = count;
     StartSolverCalls(MoveCount);
     const std::uint16_t cell = ChooseByEvaluation(cells, count, budget);
     if (cell != 0) move = CellMove(cell);

@@ -25,8 +25,31 @@
 
 namespace tarvik {
 
+// The step whose choice the last playing search played.
+enum class PlayingStep : std::uint8_t {
+  Proof,       // step 1, or every root move was found lost
+  RootCheck,   // step 2 proved the opponent lost after the move
+  OnlyMove,    // one move left, after step 2 or a rejection in step 4: played as it is
+  Evaluation,  // steps 3 and 4
+};
+
 // What the last playing search did, for tests and benchmarks.
 struct PlayingSearchStats {
+  PlayingStep step;
+  // The root moves left after step 1 and after step 2, in order; both empty
+  // when step 1 decided the move.
+  std::uint16_t afterProof[CandidateLimit + 1];
+  unsigned afterProofCount;
+  std::uint16_t afterChecks[CandidateLimit + 1];
+  unsigned afterChecksCount;
+  // Ms after the move's start on the limits' clock at which step 1, step 2,
+  // the first step 3 (the one with time left for it) and the last step 4
+  // ended; 0 for a step that did not run.
+  std::uint32_t proofEndMs;
+  std::uint32_t checksEndMs;
+  std::uint32_t evaluationEndMs;
+  std::uint32_t verificationEndMs;
+  unsigned verifications;         // step 4's solver calls
   std::uint32_t proofNodes;       // step 1
   std::uint32_t solverNodes;      // steps 2 and 4
   std::uint32_t evaluationNodes;  // step 3, its four searches included

@@ -1,11 +1,14 @@
 // The bounded solver and the search for a win by fours, on positions whose
-// answers are known.
+// answers are known; and the graphs the solver starts, above every stamp in
+// use.
 #include "mozek/search/threat_solver.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
+#include "mozek/game.h"
 #include "mozek/position/board.h"
 #include "mozek/search/four_search.h"
 #include "mozek/search/node_store.h"
@@ -64,6 +67,82 @@ TEST(ThreatSolver, RepeatedCallsGiveTheSameAnswer) {
     ASSERT_EQ(SolveForMover(CellOther, 300, SearchLimits{}, NoTimeLimit(), used), first) << call;
     ASSERT_EQ(used, firstUsed) << call;
     ASSERT_EQ(MoveCount, stones);
+  }
+}
+
+// A proof search on the closed twos that stamps edges and table slots with
+// its base count, the stones on the board.
+void ProofSearchOnClosedTwos() {
+  test_support::NewGame(15);
+  test_support::PlaceStones(ClosedTwos);
+  SearchLimits limits;
+  limits.newNodeLimit = 2000;
+  Think(limits);
+}
+
+// Every solver graph must lie above the stamps in use, or it links to live
+// nodes of an earlier graph whose parent chains no longer hold, and the
+// update step loops on them. A checked build stops at the call instead.
+TEST(ThreatSolverDeathTest, AGraphAtOrBelowTheStampsInUseStops) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const char* broken = "invariant broken: a graph started above the others lies above every stamp";
+  EXPECT_DEATH(
+      {
+        ProofSearchOnClosedTwos();
+        StartSolverCalls(static_cast<std::uint16_t>(MoveCount - 1));  // the proof search's base
+        std::uint32_t used = 0;
+        SolveForMover(CellOther, 1000, SearchLimits{}, NoTimeLimit(), used);
+      },
+      broken);
+  EXPECT_DEATH(
+      {
+        ProofSearchOnClosedTwos();
+        StartSolverCalls(MoveCount);
+        std::uint32_t used = 0;
+        SolveForMover(CellOther, 1000, SearchLimits{}, NoTimeLimit(), used);
+        StartSolverCalls(MoveCount);  // the first call's base again
+        SolveForMover(CellOther, 1000, SearchLimits{}, NoTimeLimit(), used);
+      },
+      broken);
+  EXPECT_DEATH(
+      {
+        ProofSearchOnClosedTwos();
+        // Two stones along the searched line keep a graph with edges, which
+        // the walk of the next search stamps; that search makes nothing.
+        // (Without such a graph the abort below names no invariant, and the
+        // death test fails.)
+        const MovePair own = ProofSearchMove();
+        PlaceStone(own.column, own.row, CellOwn);
+        const std::uint16_t reply = NodePool[RootNode].Candidates[1];
+        PlaceStone(CellColumn(reply), CellRow(reply), CellOther);
+        if (IsNoNode(RootNode) || NodePool[RootNode].Expanded == 0) std::abort();
+        SearchLimits walkOnly;
+        walkOnly.newNodeLimit = 0;
+        Think(walkOnly);
+        StartSolverCalls(static_cast<std::uint16_t>(MoveCount - 1));  // the walk's base
+        std::uint32_t used = 0;
+        SolveForMover(CellOther, 1000, SearchLimits{}, NoTimeLimit(), used);
+      },
+      broken);
+}
+
+// Next to them: calls above a proof search, each under a base of its own,
+// answer as from a cleared graph, nodes and all: nothing of the earlier
+// graphs shows through.
+TEST(ThreatSolver, CallsAboveAProofSearchAnswerAsFromAClearedGraph) {
+  test_support::NewGame(15);
+  test_support::PlaceStones(ClosedTwos);
+  ClearSearchGraph();
+  StartSolverCalls(MoveCount);
+  std::uint32_t clearedUsed = 0;
+  const int cleared = SolveForMover(CellOther, 1000, SearchLimits{}, NoTimeLimit(), clearedUsed);
+  ASSERT_GT(clearedUsed, 1u) << "the call expands, so the next one must lie above it";
+  ProofSearchOnClosedTwos();
+  StartSolverCalls(MoveCount);
+  for (int call = 0; call < 3; ++call) {
+    std::uint32_t used = 0;
+    EXPECT_EQ(SolveForMover(CellOther, 1000, SearchLimits{}, NoTimeLimit(), used), cleared) << call;
+    EXPECT_EQ(used, clearedUsed) << call;
   }
 }
 
