@@ -196,10 +196,14 @@ AlphaBetaResult SearchRootMoves(const std::uint16_t* cells, unsigned count, std:
   NextClockCheck = AlphaBetaNodes;
   std::fill(&Killers[0][0], &Killers[0][0] + 2 * (MaxPly + 1), std::uint16_t{0});
   AgeScoreTable();
-  std::uint16_t order[CandidateCapacity + 1];
+  std::uint16_t order[CandidateCapacity + 1] = {};
   count = std::min<unsigned>(count, CandidateCapacity);
   std::copy(cells, cells + count, order);
-  AlphaBetaResult result{order[0], 0, 0, {order[0]}, 1};
+  AlphaBetaResult result{};
+  result.cell = order[0];
+  result.pv[0] = order[0];
+  result.pvLength = 1;
+  std::copy(order, order + count, result.order);
   for (int depth = 1; depth <= MaxDepth; ++depth) {
     if (depth > 1 && Bounds.clock() - Bounds.start >= Bounds.softMs) break;
     int alpha = -Infinite;
@@ -237,6 +241,7 @@ AlphaBetaResult SearchRootMoves(const std::uint16_t* cells, unsigned count, std:
     result.depth = depth;
     std::copy(line, line + lineLength, result.pv);
     result.pvLength = lineLength;
+    std::copy(order, order + count, result.order);
     if (Stopped || alpha > WinBound || alpha < -WinBound) break;
   }
   return result;

@@ -15,6 +15,7 @@
 #include <cstdint>
 
 #include "mozek/search/score_table.h"
+#include "mozek/types.h"
 
 namespace tarvik {
 
@@ -38,6 +39,9 @@ struct AlphaBetaResult {
   // the table or the horizon ended it.
   std::uint16_t pv[PvCapacity];
   unsigned pvLength;
+  // The root moves as the last iteration left them: the best first, then
+  // the others in the order of the iteration before.
+  std::uint16_t order[CandidateCapacity];
 };
 
 // Positions the search has evaluated, four-search positions included;

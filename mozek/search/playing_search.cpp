@@ -17,13 +17,6 @@ PlayingSearchStats PlayingStats;
 
 namespace {
 
-// Shares of the time budget and of the node limit, in percent, at which
-// each step ends.
-constexpr std::uint32_t ProofEnd = 20;
-constexpr std::uint32_t RootChecksEnd = 40;
-constexpr std::uint32_t IterationsEnd = 50;  // no new iteration after this
-constexpr std::uint32_t EvaluationEnd = 65;
-constexpr std::uint32_t VerificationEnd = 97;
 // Node bounds of one solver call: after a root move, and on the chosen move.
 constexpr std::uint32_t RootCheckNodes = 4000;
 constexpr std::uint32_t VerifyNodes = 150000;
@@ -78,7 +71,7 @@ std::uint16_t ChooseByEvaluation(std::uint16_t* cells, unsigned count, MoveBudge
   std::uint16_t won = 0;
   for (unsigned k = 0; k < count;) {
     const std::uint32_t nodes =
-        std::min(RootCheckNodes, budget.NodesUntil(RootChecksEnd) / (listed - k));
+        std::min(RootCheckNodes, budget.NodesUntil(RootChecksNodesEnd) / (listed - k));
     const std::uint32_t time = budget.TimeUntil(RootChecksEnd);
     if (nodes == 0 || time == 0) break;
     const int verdict = OpponentVerdictAfter(cells[k], nodes, budget, time);
@@ -109,7 +102,7 @@ std::uint16_t ChooseByEvaluation(std::uint16_t* cells, unsigned count, MoveBudge
     PlayingStats.step = PlayingStep::Evaluation;
     const AlphaBetaBounds bounds{
         budget.limits->clock, budget.start, Share(budget.timeMs, EvaluationEnd),
-        Share(budget.timeMs, IterationsEnd), budget.used + budget.NodesUntil(EvaluationEnd)};
+        Share(budget.timeMs, IterationsEnd), budget.used + budget.NodesUntil(EvaluationNodesEnd)};
     AlphaBetaNodes = budget.used;
     const std::uint32_t startMs = budget.Elapsed();
     const AlphaBetaResult result = SearchRootMoves(cells, count, restricted, bounds);
@@ -123,29 +116,41 @@ std::uint16_t ChooseByEvaluation(std::uint16_t* cells, unsigned count, MoveBudge
     PlayingStats.pvLength = result.pvLength;
     budget.used = AlphaBetaNodes;
     if (result.score > WinBound || rejected == MaxRejections) return result.cell;
-    const std::uint32_t nodes = std::min(VerifyNodes, budget.NodesUntil(VerificationEnd));
+    const std::uint32_t nodes = std::min(VerifyNodes, budget.NodesUntil(VerificationNodesEnd));
     const std::uint32_t time = budget.TimeUntil(VerificationEnd);
     if (nodes == 0 || time == 0) return result.cell;
     const int verdict = OpponentVerdictAfter(result.cell, nodes, budget, time);
     PlayingStats.verificationEndMs = budget.Elapsed();
     ++PlayingStats.verifications;
     if (verdict <= 0) return result.cell;
-    const unsigned k = static_cast<unsigned>(std::find(cells, cells + count, result.cell) - cells);
-    DropMove(cells, count, k);
+    // The next choice starts from this search's order, so that a search
+    // with no time left still plays its second best rather than the first
+    // move in the proof search's order.
+    std::copy(result.order, result.order + count, cells);
+    DropMove(cells, count, 0);
   }
 }
 
 }  // namespace
 
+// Without a node limit, the shares of the nodes are shares of no limit: the
+// pool bounds the proof search and the solver by itself, and the evaluation
+// search, which takes nothing from the pool, runs on time. (Shares of the
+// pool would end it after some 1.5 s in the tournament build, whatever the
+// turn time.)
+std::uint32_t PlayingNodeBudget(const SearchLimits& limits) {
+  const std::uint32_t nodeLimit = std::min(limits.nodeLimit, limits.newNodeLimit);
+  return nodeLimit >= NodeCap ? NoNewNodeLimit : nodeLimit;
+}
+
 MovePair ThinkAlphaBeta(const SearchLimits& limits) {
   ClearRootNode();
   const bool rootOnly = MoveCount < 2;
-  MoveBudget budget{&limits, 0, rootOnly ? 0 : limits.timeBudget(),
-                    std::min(limits.nodeLimit, limits.newNodeLimit)};
+  MoveBudget budget{&limits, 0, rootOnly ? 0 : limits.timeBudget(), PlayingNodeBudget(limits)};
   budget.start = limits.clock();
   SearchLimits proof = limits;
-  proof.newNodeLimit = std::max(1u, Share(budget.nodes, ProofEnd));
-  RunProofSearch(proof, Share(budget.timeMs, ProofEnd), rootOnly);
+  proof.newNodeLimit = std::max(1u, Share(budget.nodes, ProofStepNodesEnd));
+  RunProofSearch(proof, Share(budget.timeMs, ProofStepEnd), rootOnly);
   budget.used = SearchNodeCount;
   PlayingStats = {};
   PlayingStats.step = PlayingStep::Proof;

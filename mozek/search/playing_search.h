@@ -1,7 +1,9 @@
 // The playing search (search type AlphaBeta): the proof-number search
 // decides what it can, the evaluation search chooses among the rest.
 //
-// In order, each on its share of the time budget and of the node limit:
+// In order, each on its share of the time budget and of the node limit
+// (without a node limit the evaluation search runs on time alone: it takes
+// nothing from the pool):
 //   1. the proof-number search of the Proof type from a fresh graph; a root
 //      it decides, a single move, or the first two stones of a game end
 //      the move there, with its choice;
@@ -24,6 +26,21 @@
 #include "mozek/types.h"
 
 namespace tarvik {
+
+// Where each step ends, in percent of the move's time budget: the
+// evaluation search, which chooses most moves, gets the most of it.
+constexpr std::uint32_t ProofStepEnd = 10;
+constexpr std::uint32_t RootChecksEnd = 25;
+constexpr std::uint32_t IterationsEnd = 55;  // the evaluation search starts no new depth
+constexpr std::uint32_t EvaluationEnd = 85;
+constexpr std::uint32_t VerificationEnd = 97;
+
+// And in percent of a node limit, when one is given: in a fixed-node game
+// the solver's questions need their nodes as much as the evaluation search.
+constexpr std::uint32_t ProofStepNodesEnd = 20;
+constexpr std::uint32_t RootChecksNodesEnd = 40;
+constexpr std::uint32_t EvaluationNodesEnd = 65;
+constexpr std::uint32_t VerificationNodesEnd = 97;
 
 // The step whose choice the last playing search played.
 enum class PlayingStep : std::uint8_t {
@@ -64,6 +81,10 @@ struct PlayingSearchStats {
   unsigned lostCount;
 };
 extern PlayingSearchStats PlayingStats;
+
+// The node limit a move's shares are taken of: the smaller of the limits'
+// two, or none (NoNewNodeLimit) when neither binds below the pool's cap.
+std::uint32_t PlayingNodeBudget(const SearchLimits& limits);
 
 // Think for SearchType::AlphaBeta; SearchNodeCount ends as the positions
 // all its searches evaluated.

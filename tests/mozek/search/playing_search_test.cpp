@@ -289,11 +289,11 @@ TEST(PlayingSearch, NeverPlaysARootMoveFoundLost) {
 }
 
 // The root moves a proof search alone proves lost, with the node share of
-// the playing search's proof step (a fifth of the limit): from a fresh
+// the playing search's proof step (ProofStepNodesEnd): from a fresh
 // graph and under node limits only, the very search of that step.
 std::vector<std::uint16_t> ProvedLostByAProofSearch(std::uint32_t nodes) {
   SearchLimits proof;
-  proof.newNodeLimit = nodes / 5;
+  proof.newNodeLimit = nodes * ProofStepNodesEnd / 100;
   Think(proof);
   const SearchNode& root = NodePool[RootNode];
   std::vector<std::uint16_t> lost;
@@ -421,9 +421,9 @@ SearchLimits TimedLimits() {
   return limits;
 }
 
-// Under a time budget alone, each step ends at its share: the proof search
-// at a fifth, the root checks at two fifths, the evaluation search at 65%,
-// the verification at 97%; the move never passes the budget. A step sees
+// Under a time budget alone, each step ends at its share (ProofStepEnd,
+// RootChecksEnd, EvaluationEnd, VerificationEnd); the move never passes
+// the budget. A step sees
 // its end at the first reading past it; the playing search may read once
 // more before the stats take their reading: hence the slack of three ticks.
 // (An evaluation search after a rejected verification starts past its
@@ -438,18 +438,42 @@ TEST(PlayingSearch, EachStepEndsAtItsShareOfTheTime) {
     const std::uint64_t spent = FakeNow - TickMs;  // since the move's first reading
     const PlayingSearchStats& stats = PlayingStats;
     ASSERT_EQ(stats.step, PlayingStep::Evaluation) << c->name;
-    EXPECT_LE(stats.proofEndMs, share(20)) << c->name;
+    EXPECT_LE(stats.proofEndMs, share(ProofStepEnd)) << c->name;
     EXPECT_GE(stats.checksEndMs, stats.proofEndMs) << c->name;
-    EXPECT_LE(stats.checksEndMs, share(40)) << c->name;
+    EXPECT_LE(stats.checksEndMs, share(RootChecksEnd)) << c->name;
     EXPECT_GT(stats.evaluationNodes, 0u) << c->name;
     EXPECT_GT(stats.evaluationEndMs, stats.checksEndMs) << c->name;
-    EXPECT_LE(stats.evaluationEndMs, share(65)) << c->name;
+    EXPECT_LE(stats.evaluationEndMs, share(EvaluationEnd)) << c->name;
     EXPECT_GE(stats.verifications, 1u) << c->name;
     EXPECT_GT(stats.verificationEndMs, stats.evaluationEndMs) << c->name;
-    EXPECT_LE(stats.verificationEndMs, share(97)) << c->name;
+    EXPECT_LE(stats.verificationEndMs, share(VerificationEnd)) << c->name;
     EXPECT_LE(spent, BudgetMs) << c->name;
   }
   SetGameRule(GameRule::Freestyle);
+}
+
+// A node limit below the pool's cap, from either field, is what the shares
+// are taken of; without one the move has no node limit at all, so that the
+// evaluation search is not cut at a share of the pool on a long turn.
+TEST(PlayingSearch, TakesItsNodeSharesOfAGivenLimitOnly) {
+  struct Case {
+    std::uint32_t nodeLimit, newNodeLimit, budget;
+  };
+  const Case cases[] = {
+      {NodeCap, NoNewNodeLimit, NoNewNodeLimit},
+      {NodeCap, NodeCap, NoNewNodeLimit},
+      {NodeCap, NodeCap + 5, NoNewNodeLimit},
+      {NodeCap, 20000, 20000},
+      {20000, NoNewNodeLimit, 20000},
+      {30000, 20000, 20000},
+      {NodeCap, NodeCap - 1, NodeCap - 1},
+  };
+  for (const Case& c : cases) {
+    SearchLimits limits;
+    limits.nodeLimit = c.nodeLimit;
+    limits.newNodeLimit = c.newNodeLimit;
+    EXPECT_EQ(PlayingNodeBudget(limits), c.budget) << c.nodeLimit << " " << c.newNodeLimit;
+  }
 }
 
 // The engine's moves and node counts of a game against fixed replies (the
