@@ -183,20 +183,30 @@ MovePair TimedThink(const SearchLimits& limits, double& totalMs) {
   return move;
 }
 
-// The evaluation search's positions of the search just made.
-std::uint64_t EvaluationNodesOf(SearchType searchType) {
-  return searchType == SearchType::AlphaBeta ? PlayingStats.evaluationNodes : 0;
-}
-
 std::string ProtocolMove(MovePair move) {
   char text[16];
   std::snprintf(text, sizeof text, "%d,%d", move.column - 1, move.row - 1);
   return text;
 }
 
-// FNV-1a over the text of every move, each followed by ';'.
-void HashMove(std::uint64_t& hash, const std::string& move) {
-  for (char c : move + ";") {
+// Under AlphaBeta, what the evaluation search of the search just made
+// computed, kept with the position's result.
+void RecordEvaluation(SearchType searchType, BenchResult& result) {
+  if (searchType != SearchType::AlphaBeta) return;
+  BenchEvaluation evaluation;
+  evaluation.depth = PlayingStats.depth;
+  evaluation.score = PlayingStats.score;
+  evaluation.nodes = PlayingStats.evaluationNodes;
+  for (unsigned i = 0; i < PlayingStats.pvLength; ++i) {
+    if (i > 0) evaluation.pv += ' ';
+    evaluation.pv += ProtocolMove(CellMove(PlayingStats.pv[i]));
+  }
+  result.evaluations.push_back(evaluation);
+}
+
+// FNV-1a over the text of every position's result, each followed by ';'.
+void HashMove(std::uint64_t& hash, const std::string& text) {
+  for (char c : text + ";") {
     hash ^= static_cast<unsigned char>(c);
     hash *= 1099511628211ull;
   }
@@ -216,6 +226,20 @@ double SetUpPosition(const BenchPosition& position) {
 }
 
 }  // namespace
+
+std::string BenchEvaluation::Text() const {
+  char text[64];
+  std::snprintf(text, sizeof text, "depth %d score %d positions %u pv", depth, score, nodes);
+  return pv.empty() ? text : text + (" " + pv);
+}
+
+std::string BenchResult::EvaluationText() const {
+  std::string text;
+  for (const BenchEvaluation& evaluation : evaluations) {
+    text += (text.empty() ? "" : " then ") + evaluation.Text();
+  }
+  return text;
+}
 
 const char* BenchRuleName(GameRule rule) {
   switch (rule) {
@@ -267,8 +291,8 @@ BenchSummary RunBench(GameRule rule, SearchType searchType) {
     const double startMs = SetUpPosition(position);
     if (summary.positions.empty()) summary.startMs = startMs;
     MovePair move = TimedThink(limits, summary.searchMs);
-    BenchResult result{position.name, ProtocolMove(move), SearchNodeCount};
-    summary.evaluationNodes += EvaluationNodesOf(searchType);
+    BenchResult result{position.name, ProtocolMove(move), SearchNodeCount, {}};
+    RecordEvaluation(searchType, result);
     if (position.replyX >= 0) {
       // The engine's move and the opponent's reply; the next search keeps
       // the part of the graph below them.
@@ -276,12 +300,18 @@ BenchSummary RunBench(GameRule rule, SearchType searchType) {
       PlaceStone(static_cast<std::uint16_t>(position.replyX + 1),
                  static_cast<std::uint16_t>(position.replyY + 1), CellOther);
       move = TimedThink(limits, summary.searchMs);
-      summary.evaluationNodes += EvaluationNodesOf(searchType);
+      RecordEvaluation(searchType, result);
       result.move += " then " + ProtocolMove(move);
       result.nodes += SearchNodeCount;
     }
     summary.totalNodes += result.nodes;
-    HashMove(summary.moveHash, result.move);
+    for (const BenchEvaluation& evaluation : result.evaluations) {
+      summary.evaluationNodes += evaluation.nodes;
+    }
+    // The Proof type's hash covers the moves alone, as it always has.
+    HashMove(summary.moveHash, result.evaluations.empty()
+                                   ? result.move
+                                   : result.move + " " + result.EvaluationText());
     summary.positions.push_back(result);
   }
   SetGameRule(GameRule::Freestyle);
