@@ -26,6 +26,7 @@ struct BenchPosition {
   int size;
   std::vector<BenchStone> stones;
   int replyX = -1, replyY = -1;
+  bool quiet = false;
 };
 
 constexpr std::uint8_t E = CellOwn;
@@ -167,6 +168,87 @@ const std::vector<BenchPosition>& RulePositions() {
   return positions;
 }
 
+// A quiet position from a game record, "x,y x,y ...", Black's stone first;
+// the side to move is the engine.
+BenchPosition QuietRecord(const char* name, int size, const char* record) {
+  std::vector<BenchStone> stones;
+  for (const char* at = record; *at != '\0';) {
+    int x = 0, y = 0, length = 0;
+    if (std::sscanf(at, " %d,%d%n", &x, &y, &length) != 2) break;
+    stones.push_back({x, y, CellOther});
+    at += length;
+  }
+  // Black is the engine when as many stones of each side are down.
+  const std::uint8_t black = stones.size() % 2 == 0 ? CellOwn : CellOther;
+  for (std::size_t i = 0; i < stones.size(); ++i) {
+    stones[i].code = i % 2 == 0 ? black : Opponent(black);
+  }
+  return {name, size, stones, -1, -1, true};
+}
+
+// Quiet middle games of self-play (no four and no open three on the board,
+// both sides with twos and threes) in which the proof search and the solver
+// decide nothing and the evaluation search chooses the move under every
+// rule; searched by the AlphaBeta type alone.
+const std::vector<BenchPosition>& QuietPositions() {
+  static const std::vector<BenchPosition> positions = {
+      QuietRecord("quiet 15x15 a, 18 stones", 15,
+                  "6,5 5,5 9,5 6,4 7,3 5,3 5,4 4,3 6,2 5,1 7,2 7,5 4,2 5,2 8,4 10,6 8,1 6,3"),
+      QuietRecord("quiet 15x15 b, 22 stones", 15,
+                  "5,9 5,8 7,9 6,7 6,9 4,9 3,10 8,9 7,8 8,7 7,7 7,6 8,5 6,5 9,8 4,3 5,4 8,8 "
+                  "8,6 6,8 6,4 7,4"),
+      QuietRecord("quiet 15x15 c, 20 stones", 15,
+                  "8,7 5,6 6,7 5,7 5,8 7,6 6,6 6,8 6,9 7,9 8,10 7,8 7,7 8,8 7,10 8,11 9,7 10,7 "
+                  "10,8 6,10"),
+      QuietRecord("quiet 15x15 d, 20 stones", 15,
+                  "9,7 7,7 8,6 7,5 7,6 9,6 8,7 8,8 6,5 5,4 10,9 9,8 10,8 10,7 11,9 12,10 9,9 "
+                  "8,9 11,6 11,7"),
+      QuietRecord("quiet 15x15 e, 18 stones", 15,
+                  "9,8 8,6 10,7 11,6 10,8 10,6 9,6 11,7 9,5 9,4 11,5 10,5 8,3 11,10 11,9 12,9 "
+                  "10,11 12,8"),
+      // Under renju 6,5 is forbidden to Black, the side that waits.
+      QuietRecord("quiet 15x15 f, 19 stones", 15,
+                  "8,6 8,8 8,5 9,7 10,6 10,7 8,4 8,3 7,6 6,6 6,7 9,4 11,6 9,6 9,5 11,7 8,7 7,7 "
+                  "9,9"),
+      QuietRecord("quiet 15x15 g, 28 stones", 15,
+                  "9,8 9,7 7,7 6,7 7,8 8,8 7,9 7,10 7,6 7,5 8,6 9,5 6,5 8,7 5,6 6,6 4,7 3,8 "
+                  "5,9 5,7 8,4 4,8 3,9 6,8 7,4 8,3 6,9 4,9"),
+      QuietRecord("quiet 20x20 a, 26 stones", 20,
+                  "7,9 8,10 8,11 7,11 9,9 8,9 9,10 9,8 7,12 10,9 6,13 5,14 7,10 8,7 7,6 8,8 "
+                  "8,6 7,8 10,8 6,9 9,6 6,6 6,8 7,5 11,6 10,6"),
+      QuietRecord("quiet 20x20 b, 22 stones", 20,
+                  "9,10 10,11 8,8 9,7 10,10 11,10 11,11 9,9 8,10 7,10 8,9 8,11 9,12 8,7 7,6 "
+                  "9,8 7,8 10,7 7,7 11,7 12,7 7,5"),
+      QuietRecord("quiet 20x20 c, 12 stones", 20,
+                  "9,9 8,7 9,8 9,7 10,8 8,8 8,9 10,7 11,7 8,10 10,6 11,8"),
+      QuietRecord("quiet 20x20 d, 21 stones", 20,
+                  "11,10 9,7 9,8 8,7 10,7 8,9 8,8 7,8 7,7 6,9 5,10 6,7 5,6 6,8 6,6 9,9 7,9 7,6 "
+                  "5,8 6,10 6,11"),
+  };
+  return positions;
+}
+
+// Quiet renju games with a cell forbidden to Black at the fight, where
+// freestyle's answer is that cell or the proof search decides: the
+// evaluation search chooses under renju alone.
+const std::vector<BenchPosition>& RenjuQuietPositions() {
+  static const std::vector<BenchPosition> positions = {
+      // Black to move; 8,12 is forbidden to it.
+      QuietRecord("renju quiet 15x15 a, 28 stones", 15,
+                  "8,7 9,9 9,6 7,8 8,6 8,8 6,6 7,6 6,8 7,7 7,9 8,10 6,7 6,5 6,10 6,9 10,10 7,5 "
+                  "7,4 10,8 7,11 11,7 12,6 11,8 9,8 11,6 11,9 8,11"),
+      // White to move; 6,7 is forbidden to Black.
+      QuietRecord("renju quiet 15x15 b, 23 stones", 15,
+                  "6,9 8,8 5,8 7,10 5,9 7,9 5,11 5,10 7,11 6,10 8,10 9,9 6,11 4,11 6,6 8,11 7,6 "
+                  "9,6 9,7 11,11 7,7 10,10 12,12"),
+      // Black to move; 15,10 is forbidden to it.
+      QuietRecord("renju quiet 20x20 a, 26 stones", 20,
+                  "9,10 8,10 8,9 9,9 10,11 7,8 12,13 11,12 10,8 10,10 11,11 9,11 10,12 12,8 "
+                  "11,9 12,10 14,11 12,11 12,9 13,10 14,9 13,9 13,8 11,10 14,10 14,8"),
+  };
+  return positions;
+}
+
 std::uint64_t FixedClock() { return 0; }
 
 using Clock = std::chrono::steady_clock;
@@ -283,15 +365,18 @@ BenchSummary RunBench(GameRule rule, SearchType searchType) {
   summary.searchType = searchType;
   summary.moveHash = 14695981039346656037ull;
   std::vector<BenchPosition> positions = Positions();
-  if (rule != GameRule::Freestyle) {
-    positions.insert(positions.end(), RulePositions().begin(), RulePositions().end());
-  }
+  auto add = [&](const std::vector<BenchPosition>& more) {
+    positions.insert(positions.end(), more.begin(), more.end());
+  };
+  if (rule != GameRule::Freestyle) add(RulePositions());
+  if (searchType == SearchType::AlphaBeta) add(QuietPositions());
+  if (searchType == SearchType::AlphaBeta && rule == GameRule::Renju) add(RenjuQuietPositions());
   for (const BenchPosition& position : positions) {
     SetGameRule(rule);
     const double startMs = SetUpPosition(position);
     if (summary.positions.empty()) summary.startMs = startMs;
     MovePair move = TimedThink(limits, summary.searchMs);
-    BenchResult result{position.name, ProtocolMove(move), SearchNodeCount, {}};
+    BenchResult result{position.name, ProtocolMove(move), SearchNodeCount, {}, position.quiet};
     RecordEvaluation(searchType, result);
     if (position.replyX >= 0) {
       // The engine's move and the opponent's reply; the next search keeps

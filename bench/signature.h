@@ -31,6 +31,9 @@ struct BenchResult {
   std::uint32_t nodes;  // nodes initialised by the search
   // Under AlphaBeta one per search of the position, else none.
   std::vector<BenchEvaluation> evaluations;
+  // One of the AlphaBeta type's quiet positions, whose move the evaluation
+  // search chooses under every rule it is searched by.
+  bool quiet = false;
   // The evaluations' texts, joined by " then ".
   std::string EvaluationText() const;
 };
@@ -66,9 +69,9 @@ inline constexpr GameRule BenchRules[] = {GameRule::Freestyle, GameRule::ExactFi
 const char* BenchRuleName(GameRule rule);
 
 // Runs every bench position from a fresh engine state under the rule and
-// with the search type (the
-// first stone of a position is Black's). Leaves the engine with the state of
-// the last position, and the rule freestyle again.
+// with the search type (the first stone of a position is Black's); the
+// AlphaBeta type searches quiet middle games besides. Leaves the engine with
+// the state of the last position, and the rule freestyle again.
 BenchSummary RunBench(GameRule rule = GameRule::Freestyle,
                       SearchType searchType = SearchType::Proof);
 
