@@ -213,6 +213,17 @@ const std::vector<BenchPosition>& QuietPositions() {
       QuietRecord("quiet 15x15 g, 28 stones", 15,
                   "9,8 9,7 7,7 6,7 7,8 8,8 7,9 7,10 7,6 7,5 8,6 9,5 6,5 8,7 5,6 6,6 4,7 3,8 "
                   "5,9 5,7 8,4 4,8 3,9 6,8 7,4 8,3 6,9 4,9"),
+      // Under renju White, to move, wins by fours here; the evaluation
+      // search finds it, the proof search's share does not.
+      QuietRecord("quiet 15x15 h, 19 stones", 15,
+                  "8,8 6,5 5,7 5,6 7,9 4,7 3,8 4,6 6,10 7,4 8,3 9,7 5,11 4,12 3,7 3,6 6,6 4,8 "
+                  "4,5"),
+      QuietRecord("quiet 15x15 i, 21 stones", 15,
+                  "8,5 6,5 7,4 6,3 7,6 9,4 6,6 8,6 7,7 7,5 5,5 4,4 6,4 7,3 5,3 5,4 6,7 7,2 5,8 "
+                  "4,9 8,1"),
+      QuietRecord("quiet 15x15 j, 20 stones", 15,
+                  "8,6 6,9 8,5 8,7 7,5 9,6 7,8 7,7 6,5 5,5 9,7 10,8 6,6 6,7 5,7 8,4 4,8 3,9 6,8 "
+                  "5,8"),
       QuietRecord("quiet 20x20 a, 26 stones", 20,
                   "7,9 8,10 8,11 7,11 9,9 8,9 9,10 9,8 7,12 10,9 6,13 5,14 7,10 8,7 7,6 8,8 "
                   "8,6 7,8 10,8 6,9 9,6 6,6 6,8 7,5 11,6 10,6"),
