@@ -187,9 +187,9 @@ BenchPosition QuietRecord(const char* name, int size, const char* record) {
 }
 
 // Quiet middle games of self-play (no four and no open three on the board,
-// both sides with twos and threes) in which the proof search and the solver
-// decide nothing and the evaluation search chooses the move under every
-// rule; searched by the AlphaBeta type alone.
+// twos for both sides, threes for one or both) in which the proof search
+// and the solver decide nothing and the evaluation search chooses the move
+// under every rule; searched by the AlphaBeta type alone.
 const std::vector<BenchPosition>& QuietPositions() {
   static const std::vector<BenchPosition> positions = {
       QuietRecord("quiet 15x15 a, 18 stones", 15,
@@ -239,9 +239,9 @@ const std::vector<BenchPosition>& QuietPositions() {
   return positions;
 }
 
-// Quiet renju games with a cell forbidden to Black at the fight, where
-// freestyle's answer is that cell or the proof search decides: the
-// evaluation search chooses under renju alone.
+// Quiet renju games with a cell forbidden to Black at the fight. Under the
+// other rules the proof search decides them; under renju the evaluation
+// search chooses, so they are searched under renju alone.
 const std::vector<BenchPosition>& RenjuQuietPositions() {
   static const std::vector<BenchPosition> positions = {
       // Black to move; 8,12 is forbidden to it.
