@@ -13,10 +13,29 @@
 
 namespace tarvik {
 
+// What the evaluation search computed in one AlphaBeta search: its last
+// depth, score and principal variation, and its own positions. A position
+// decided before it ran keeps depth 0, score 0, an empty line and 0.
+struct BenchEvaluation {
+  int depth = 0;
+  int score = 0;
+  std::string pv;  // protocol moves "x,y x,y ...", the chosen move first
+  std::uint32_t nodes = 0;
+  // "depth D score S positions N pv x,y ...", the form the signature hashes.
+  std::string Text() const;
+};
+
 struct BenchResult {
   std::string name;
   std::string move;     // protocol x,y
   std::uint32_t nodes;  // nodes initialised by the search
+  // Under AlphaBeta one per search of the position, else none.
+  std::vector<BenchEvaluation> evaluations;
+  // One of the AlphaBeta type's quiet positions, whose move the evaluation
+  // search chooses under every rule it is searched by.
+  bool quiet = false;
+  // The evaluations' texts, joined by " then ".
+  std::string EvaluationText() const;
 };
 
 struct BenchSummary {
@@ -24,6 +43,7 @@ struct BenchSummary {
   SearchType searchType = SearchType::Proof;
   std::vector<BenchResult> positions;
   std::uint64_t totalNodes = 0;
+  // The moves; under AlphaBeta each with its evaluation text.
   std::uint64_t moveHash = 0;
   // The time of the Think calls alone, without the set-up of the positions.
   double searchMs = 0;
@@ -49,9 +69,9 @@ inline constexpr GameRule BenchRules[] = {GameRule::Freestyle, GameRule::ExactFi
 const char* BenchRuleName(GameRule rule);
 
 // Runs every bench position from a fresh engine state under the rule and
-// with the search type (the
-// first stone of a position is Black's). Leaves the engine with the state of
-// the last position, and the rule freestyle again.
+// with the search type (the first stone of a position is Black's); the
+// AlphaBeta type searches quiet middle games besides. Leaves the engine with
+// the state of the last position, and the rule freestyle again.
 BenchSummary RunBench(GameRule rule = GameRule::Freestyle,
                       SearchType searchType = SearchType::Proof);
 

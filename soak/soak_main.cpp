@@ -28,7 +28,7 @@ constexpr const char* Usage =
     "  --sizes LIST            board sizes (default 5,10,15,20)\n"
     "  --opponents LIST        random and/or engine (default random:3,engine)\n"
     "  --timeout-turn LIST     INFO timeout_turn in ms, the turn limit (default 1000)\n"
-    "  --move-limit N          stones that end a game (default 0: five or a full board)\n"
+    "  --move-limit LIST       stones that end a game (default 0: five or a full board)\n"
     "  --rule N                INFO rule, and the rule the games are judged by: 0 freestyle\n"
     "                          (default), 1 exact five, 4 renju (bit 4, else bit 1)\n"
     "  --search-type NAME      INFO search_type NAME with the other settings (proof or\n"
@@ -37,9 +37,10 @@ constexpr const char* Usage =
     "  --jobs N                games played at once (default: half the cores)\n"
     "  --records               print the record of every game\n"
     "A LIST is values with optional weights, e.g. 1000:9,5000 picks 5000 one game in ten.\n"
-    "Each game's size, opponent and turn limit are drawn from the lists by its seed, and so\n"
-    "is timeout_match: 200 turn limits for three games in four, 40 for the fourth, where\n"
-    "time_left runs low enough to shorten the engine's thinking time.\n";
+    "Each game's size, opponent, turn limit and move limit are drawn from the lists by its\n"
+    "seed, and so is timeout_match: 200 turn limits for three games in four, 40 for the\n"
+    "fourth, where time_left runs low enough to shorten the engine's thinking time. A move\n"
+    "limit of 40:3,0 plays one game in four to five or a full board.\n";
 
 template <typename Value>
 struct Weighted {
@@ -92,7 +93,7 @@ struct Options {
   WeightedList<int> sizes{{5, 1}, {10, 1}, {15, 1}, {20, 1}};
   WeightedList<SoakOpponent> opponents{{SoakOpponent::Random, 3}, {SoakOpponent::Engine, 1}};
   WeightedList<int> timeouts{{1000, 1}};
-  int moveLimit = 0;
+  WeightedList<int> moveLimits{{0, 1}};
   int rule = 0;
   std::string searchType;
   int startupAllowance = 0;
@@ -142,7 +143,7 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     } else if (option == "--timeout-turn") {
       ok = ParseList(value, options.timeouts, integer(1, 100000000));
     } else if (option == "--move-limit") {
-      ok = integer(0, 400)(value, options.moveLimit);
+      ok = ParseList(value, options.moveLimits, integer(0, 400));
     } else if (option == "--rule") {
       ok = integer(0, 2147483647)(value, options.rule);
     } else if (option == "--search-type") {
@@ -174,7 +175,8 @@ SoakGameSettings GameSettings(const Options& options, std::uint64_t seed) {
   settings.timeoutTurn = PickFrom(options.timeouts, draw);
   settings.timeoutMatch = settings.timeoutTurn * (draw.Chance(750) ? 200 : 40);
   settings.startupAllowance = options.startupAllowance;
-  settings.moveLimit = options.moveLimit;
+  // Drawn last, so that the other settings of a seed stay what they were.
+  settings.moveLimit = PickFrom(options.moveLimits, draw);
   settings.rule = options.rule;
   settings.searchType = options.searchType;
   settings.enginePath = options.engine;
@@ -183,6 +185,7 @@ SoakGameSettings GameSettings(const Options& options, std::uint64_t seed) {
 
 struct SizeRow {
   int games = 0, firstSeatWon = 0, secondSeatWon = 0, full = 0, limit = 0, failed = 0;
+  int mostStones = 0;  // on the board at the end of a game
 };
 
 struct TimeRow {
@@ -207,6 +210,7 @@ struct Summary {
     startsAgain += result.startsAgain;
     SizeRow& row = bySize[{settings.size, settings.opponent}];
     ++row.games;
+    row.mostStones = std::max(row.mostStones, result.stonesAtEnd);
     switch (result.outcome) {
       case SoakOutcome::Five:
       case SoakOutcome::Forbidden:
@@ -250,11 +254,13 @@ struct Summary {
         takeBacks, restarts, newProcesses, startsAgain);
     std::printf(
         "results by board size (seat 1: the engine, or engine A; seat 2: random, or engine B):\n");
-    std::printf("  size  opponent  games  seat1-won  seat2-won  full-board  move-limit  failed\n");
+    std::printf(
+        "  size  opponent  games  seat1-won  seat2-won  full-board  move-limit  failed  "
+        "most-stones\n");
     for (const auto& [key, row] : bySize) {
-      std::printf("  %4d  %-8s  %5d  %9d  %9d  %10d  %10d  %6d\n", key.first,
+      std::printf("  %4d  %-8s  %5d  %9d  %9d  %10d  %10d  %6d  %11d\n", key.first,
                   SoakOpponentName(key.second), row.games, row.firstSeatWon, row.secondSeatWon,
-                  row.full, row.limit, row.failed);
+                  row.full, row.limit, row.failed, row.mostStones);
     }
     std::printf(
         "reply times by turn limit (wall time from the end of the request to the reply):\n");

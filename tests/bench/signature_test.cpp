@@ -46,6 +46,43 @@ TEST(BenchSignature, AlphaBetaMatchesItsCommittedLines) {
   }
 }
 
+// The quiet positions are there for the evaluation search: under every
+// rule it, not the proof search or the solver, chooses their move, so the
+// signature sees what it computed. Its line starts with the move played.
+TEST(BenchSignature, TheEvaluationSearchChoosesInEveryQuietPosition) {
+  for (const GameRule rule : BenchRules) {
+    const BenchSummary summary = RunBench(rule, SearchType::AlphaBeta);
+    int quiet = 0;
+    for (const BenchResult& result : summary.positions) {
+      if (!result.quiet) continue;
+      ++quiet;
+      SCOPED_TRACE(std::string(BenchRuleName(rule)) + " " + result.name);
+      ASSERT_EQ(result.evaluations.size(), 1u);
+      const BenchEvaluation& evaluation = result.evaluations[0];
+      EXPECT_GT(evaluation.depth, 0);
+      EXPECT_GT(evaluation.nodes, 0u);
+      EXPECT_EQ(evaluation.pv.substr(0, evaluation.pv.find(' ')), result.move);
+    }
+    EXPECT_GE(quiet, 10) << BenchRuleName(rule);
+  }
+}
+
+// A position decided before the evaluation search runs (an opening move, a
+// four of the engine's own) carries its empty record: depth 0, no line, no
+// positions. The Proof type records none at all.
+TEST(BenchSignature, DecidedPositionsCarryNoEvaluation) {
+  const BenchSummary summary = RunBench(GameRule::Freestyle, SearchType::AlphaBeta);
+  for (const BenchResult& result : summary.positions) {
+    if (result.name != "empty 15x15" && result.name != "own four 15x15") continue;
+    ASSERT_EQ(result.evaluations.size(), 1u) << result.name;
+    EXPECT_EQ(result.EvaluationText(), "depth 0 score 0 positions 0 pv") << result.name;
+  }
+  for (const BenchResult& result : RunBench().positions) {
+    EXPECT_TRUE(result.evaluations.empty()) << result.name;
+    EXPECT_FALSE(result.quiet) << result.name;
+  }
+}
+
 TEST(BenchSignature, RepeatsExactly) {
   const BenchSummary first = RunBench();
   const BenchSummary second = RunBench();

@@ -105,6 +105,31 @@ TEST(SoakGames, WholeGamesUnderEachRule) {
   }
 }
 
+// The evaluation search, the engine against itself with no move limit, on
+// boards small enough to fill: every game runs to a five or the last cell,
+// through the nearly full boards where few moves are left, under freestyle
+// and renju. (Under exact five a dead board can leave the engine a cell that
+// makes six, which the referee lists as a false win.)
+TEST(SoakGames, EvaluationSearchGamesRunToTheEnd) {
+  const struct {
+    std::uint64_t seed;
+    int size, rule;
+  } games[] = {{31, 7, 0}, {32, 8, 4}, {33, 7, 4}, {34, 10, 0}, {35, 10, 4}};
+  for (const auto& game : games) {
+    SoakGameSettings settings = QuickGame(game.seed, game.size, SoakOpponent::Engine);
+    settings.rule = game.rule;
+    settings.searchType = "alphabeta";
+    const SoakGameResult result = PlaySoakGame(settings);
+    SCOPED_TRACE(result.record);
+    EXPECT_EQ(result.failure, "");
+    EXPECT_TRUE(result.falseWins.empty());
+    EXPECT_TRUE(result.outcome == SoakOutcome::Five || result.outcome == SoakOutcome::FullBoard);
+    if (result.outcome == SoakOutcome::FullBoard) {
+      EXPECT_EQ(result.stonesAtEnd, game.size * game.size);
+    }
+  }
+}
+
 // Under renju the random player, Black when it begins, plays a forbidden
 // cell only when it has no other; that move ends the game, and the other
 // seat wins. On this seed's 6 by 6 board it comes to that against a

@@ -433,6 +433,7 @@ class SoakGame {
   SoakGameResult Finish() {
     const std::string moves = std::string(1, SeatLetter(firstBegan_)) + " began:" + record_;
     result_.record = Header() + ", " + moves;
+    result_.stonesAtEnd = static_cast<int>(referee_.History().size());
     if (!result_.failure.empty()) {
       result_.outcome = SoakOutcome::Failed;
       result_.winner = 0;

@@ -79,6 +79,7 @@ struct SoakGameResult {
   int winner = 0;       // seat that made five, or the other side's forbidden move; else 0
   int beganSeat = 0;    // seat that moved first in the game that ended
   int moves = 0;        // stones played, taken-back ones included
+  int stonesAtEnd = 0;  // stones on the board when the game ended
   int engineMoves = 0;  // move replies checked
   int takeBacks = 0;    // TAKEBACK events (two stones each)
   int restarts = 0;
