@@ -3,6 +3,7 @@
 #include "mozek/game.h"
 #include "mozek/position/board.h"
 #include "mozek/position/keys.h"
+#include "mozek/search/node_store.h"
 #include "mozek/search/think.h"
 
 namespace tarvik::engine {
@@ -16,8 +17,8 @@ void Prepare() { InitHashKeys(); }
 
 StartResult Start(std::int64_t size) {
   if (size < MinBoardSize || size > MaxBoardSize) return StartResult::SizeRefused;
-  return StartGame(static_cast<std::uint16_t>(size + 2)) ? StartResult::Started
-                                                         : StartResult::SizeRefused;
+  return StartGameKeepingStore(static_cast<std::uint16_t>(size + 2)) ? StartResult::Started
+                                                                     : StartResult::SizeRefused;
 }
 
 void Restart() { ResetGame(); }
@@ -41,8 +42,34 @@ void TakeBack() { tarvik::TakeBack(); }
 
 bool BoardIsFull() { return MoveCount >= BoardSize() * BoardSize(); }
 
+namespace {
+
+// The match's budget, less the time the stores took to size.
+std::uint32_t (*MatchBudget)();
+std::uint32_t SizingMs;
+
+std::uint32_t BudgetAfterSizing() {
+  constexpr std::uint32_t Least = 10;
+  const std::uint32_t budget = MatchBudget();
+  return budget > SizingMs + Least ? budget - SizingMs : Least;
+}
+
+}  // namespace
+
 Point Think(const SearchLimits& limits) {
-  const MovePair move = tarvik::Think(limits);
+  SearchLimits run = limits;
+  if (limits.poolNodes != 0) {
+    const std::uint64_t start = limits.clock();
+    SizeSearchStore(limits.poolNodes, false);
+    SizingMs = static_cast<std::uint32_t>(limits.clock() - start);
+    MatchBudget = limits.timeBudget;
+    run.timeBudget = BudgetAfterSizing;
+  }
+  EnsureSearchStore();
+  if (run.nodeLimit == NodeCap || run.nodeLimit > StoreSize.nodeCap) {
+    run.nodeLimit = StoreSize.nodeCap;
+  }
+  const MovePair move = tarvik::Think(run);
   return {std::int64_t{move.column} - 1, std::int64_t{move.row} - 1};
 }
 

@@ -57,7 +57,10 @@ bool BoardIsFull();
 
 // The engine's move in the position on the board, searched within the
 // limits. The position is left as it was: the caller checks the move and
-// places it. A cell outside the board when there is no move to give.
+// places it. A cell outside the board when there is no move to give. The
+// search stores are sized first when the limits ask for a pool (the first
+// search of a game), else the default pool when none is in effect yet; the
+// sizing's time comes out of the budget.
 Point Think(const SearchLimits& limits);
 
 }  // namespace tarvik::engine

@@ -34,7 +34,7 @@ SearchType GraphType = DefaultSearchType;
 
 // The values of the running search.
 SearchLimits Limits;
-// The smallest of NodeCap, the node limit, and the kept nodes plus the limit
+// The smallest of the pool's cap, the node limit, and the kept nodes plus the limit
 // on new nodes: the one bound on SearchNodeCount.
 std::uint32_t NodeLimit;
 std::uint16_t Base;       // MoveCount at the start
@@ -116,7 +116,7 @@ void FollowUnsettledChild(SearchNode& node) {
 bool MayContinue() {
   const std::uint32_t proof = NodePool[RootNode].ProofNumber;
   return proof != 0 && !IsInfinite(proof) && SearchNodeCount < NodeLimit && !SearchStopped &&
-         ParentCount < ParentLinkCapacity;
+         ParentCount < StoreSize.links;
 }
 
 bool TimeIsUp() { return Limits.clock() - StartTime >= TimeLimit; }
@@ -415,7 +415,7 @@ namespace {
 void StartSearchState(const SearchLimits& limits, std::uint32_t timeLimit,
                       std::uint16_t stampBase) {
   Limits = limits;
-  NodeLimit = limits.nodeLimit < NodeCap ? limits.nodeLimit : NodeCap;
+  NodeLimit = std::min(limits.nodeLimit, StoreSize.nodeCap);
   TimeLimit = timeLimit;
   Base = MoveCount;
   StampBase = stampBase;
@@ -467,6 +467,7 @@ MovePair CellMove(std::uint16_t cell) {
 
 MovePair Think(const SearchLimits& limits) {
   if (BoardWidth == 0) return {0, 0};  // no board before the first START
+  EnsureSearchStore();
   // A kept graph serves only the search type that built it.
   if (limits.searchType != GraphType) {
     ClearRootNode();
