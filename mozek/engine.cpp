@@ -1,8 +1,11 @@
 #include "mozek/engine.h"
 
+#include "mozek/evaluation/threat_map.h"
 #include "mozek/game.h"
 #include "mozek/position/board.h"
+#include "mozek/position/forbidden.h"
 #include "mozek/position/keys.h"
+#include "mozek/position/stones.h"
 #include "mozek/search/node_store.h"
 #include "mozek/search/think.h"
 
@@ -41,6 +44,22 @@ int StoneCount() { return MoveCount; }
 void TakeBack() { tarvik::TakeBack(); }
 
 bool BoardIsFull() { return MoveCount >= BoardSize() * BoardSize(); }
+
+int ForbiddenToBlack(Point* cells) {
+  if (!EvaluationRules.IsRenju() || BoardWidth == 0) return 0;
+  int own = 0;
+  for (int k = 1; k <= MoveCount; ++k) own += Board[MoveList[k]] == CellOwn;
+  if (own * 2 != MoveCount) return 0;
+  int count = 0;
+  const int n = BoardSize();
+  for (int y = 0; y < n; ++y) {
+    for (int x = 0; x < n; ++x) {
+      const std::uint16_t cell = CellAt(x + 1, y + 1);
+      if (Board[cell] == CellEmpty && IsForbidden(cell, CellOwn)) cells[count++] = {x, y};
+    }
+  }
+  return count;
+}
 
 namespace {
 
