@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "mozek/game.h"
 #include "mozek/position/keys.h"
 #include "protocol/command_loop.h"
 #include "protocol/match_settings.h"
@@ -131,6 +132,47 @@ TEST_F(AnalysisCommands, ThePoolIsSizedAtTheFirstSearchAfterStart) {
   EXPECT_EQ(Run("INFO max_memory 1000\nSTART 15\nBEGIN\nTURN 7,7\nSTART 15\nBEGIN\n"),
             "OK\r\n" + message + "0,0\r\n1,0\r\nOK\r\n" + message + "0,0\r\n");
   EXPECT_EQ(PoolRequests, (std::vector<std::uint32_t>{SmallestPoolSize, 0, SmallestPoolSize}));
+}
+
+// A clock that moves on by one ms at every read, and jumps by SizingJump at
+// the second read: the one that ends the sizing of the stores.
+std::uint64_t FakeNow;
+unsigned ClockReads;
+std::uint64_t SizingJump;
+std::uint64_t SteppingClock() {
+  if (++ClockReads == 2) FakeNow += SizingJump;
+  return FakeNow++;
+}
+std::uint32_t MatchBudgetOf200() { return 200; }
+
+// The clock reads of the proof search engine::Think runs for the limits,
+// on two stones of a fresh game: it stops at the read where its budget is
+// spent, one read per ms, so the reads tell the budget it got.
+unsigned SearchReadsFor(std::uint32_t poolNodes, std::uint64_t sizingMs) {
+  ResetFrontEnd();
+  EXPECT_TRUE(StartGame(17));
+  engine::Place({7, 7}, 2);
+  engine::Place({8, 8}, 1);
+  engine::Place({6, 8}, 2);
+  SearchLimits limits;
+  limits.clock = SteppingClock;
+  limits.timeBudget = MatchBudgetOf200;
+  limits.poolNodes = poolNodes;
+  FakeNow = 1000;
+  ClockReads = 0;
+  SizingJump = poolNodes != 0 ? sizingMs : 0;
+  engine::Think(limits);
+  return ClockReads - (poolNodes != 0 ? 2 : 0);
+}
+
+// The time the sizing takes comes out of the search's budget, down to the
+// least budget of 10 ms; without a sizing the budget is the match's.
+TEST_F(AnalysisCommands, TheSizingTimeComesOutOfTheBudget) {
+  InitHashKeys();
+  const unsigned whole = SearchReadsFor(0, 0);
+  EXPECT_NEAR(whole, 200, 3);
+  EXPECT_NEAR(SearchReadsFor(NodePoolSize, 30), whole - 30, 1);
+  EXPECT_NEAR(SearchReadsFor(NodePoolSize, 500), whole - 190, 1);
 }
 
 // show_detail follows the number rules: any whole number but 0 turns the
