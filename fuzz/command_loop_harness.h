@@ -258,7 +258,7 @@ inline std::optional<std::string> FaultOfReply(const CheckingSink& sink, LoopSta
     cells.remove_suffix(3);  // ".", CR LF
     const bool form = reply.ends_with(".\r\n") && cells.size() % 4 == 0 &&
                       cells.find_first_not_of("0123456789") == std::string_view::npos;
-    agrees = form && before.Matches();
+    agrees = agrees || (form && before.Matches());
   } else if (reply == ReplyUnknown || reply == ReplyAbout) {
     agrees = agrees || before.Matches();
   } else if (reply == ReplyOk) {
