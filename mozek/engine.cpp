@@ -85,9 +85,9 @@ Point Think(const SearchLimits& limits) {
     run.timeBudget = BudgetAfterSizing;
   }
   EnsureSearchStore();
-  if (run.nodeLimit == NodeCap || run.nodeLimit > StoreSize.nodeCap) {
-    run.nodeLimit = StoreSize.nodeCap;
-  }
+  // The match sets no node cap of its own (NodeCap, the default pool's):
+  // the search stops at the cap of the pool in effect, whatever its size.
+  if (run.nodeLimit == NodeCap) run.nodeLimit = NoNewNodeLimit;
   const MovePair move = tarvik::Think(run);
   return {std::int64_t{move.column} - 1, std::int64_t{move.row} - 1};
 }

@@ -51,9 +51,9 @@ struct SearchReport {
 };
 
 struct SearchLimits {
-  // The search stops when its node count reaches this; the pool's cap
-  // applies in any case. engine::Think reads NodeCap, the default, as the
-  // cap of the pool in effect.
+  // The search stops when its node count reaches this; the cap of the pool
+  // in effect applies in any case. engine::Think reads NodeCap, the
+  // default, as no cap of the caller's own.
   std::uint32_t nodeLimit = NodeCap;
   // The search stops once it has initialised this many nodes itself (a
   // fresh root counts; the nodes its walk kept and positions it linked from
