@@ -31,8 +31,9 @@
 // the tournament build, so 128 MiB and 310 MiB of stores. With the two 4 MiB
 // pattern indexes (freestyle, and the other rules'), the evaluation search's
 // 4 MiB score table and about 3 MiB of program, stack and small tables, a
-// search that fills the pool peaks at 143 MiB (reference) and 326 MiB
-// (tournament): the maximum resident size by /usr/bin/time -v on Linux.
+// search that fills the default pool peaks at 137 MiB (reference) and
+// 322 MiB (tournament): the maximum resident size by /usr/bin/time -v on
+// Linux. Under a memory limit the peak stays some 7 MiB below it.
 #pragma once
 
 #include <cstdint>
