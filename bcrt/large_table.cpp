@@ -3,7 +3,9 @@
 #include <atomic>
 #include <cstdint>
 
-#if defined(__linux__)
+#if defined(_WIN32)
+#include <windows.h>
+#else
 #include <sys/mman.h>
 #endif
 
@@ -42,5 +44,47 @@ void PrepareLargeTable(void* table, std::size_t bytes) {
     std::atomic_ref<unsigned char>(bytesOf[bytes - 1]).fetch_or(0, std::memory_order_relaxed);
   }
 }
+
+#if defined(_WIN32)
+
+void* AcquireLargeRegion(std::size_t bytes) {
+  return VirtualAlloc(nullptr, bytes, MEM_RESERVE | MEM_COMMIT, PAGE_READWRITE);
+}
+
+void ReleaseLargeRegion(void* region, std::size_t) {
+  if (region != nullptr) VirtualFree(region, 0, MEM_RELEASE);
+}
+
+#else
+
+namespace {
+#if defined(__linux__)
+constexpr std::size_t RegionAlignment = HugePage;
+#else
+constexpr std::size_t RegionAlignment = SmallPage;
+#endif
+}  // namespace
+
+// Mapped with room for the alignment, then the ragged ends given back: the
+// region keeps exactly its own pages.
+void* AcquireLargeRegion(std::size_t bytes) {
+  if (bytes == 0) return nullptr;
+  const std::size_t mapped = bytes + RegionAlignment;
+  void* start = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (start == MAP_FAILED) return nullptr;
+  const auto begin = reinterpret_cast<std::uintptr_t>(start);
+  const std::uintptr_t aligned = (begin + RegionAlignment - 1) & ~(RegionAlignment - 1);
+  const std::uintptr_t end = (aligned + bytes + SmallPage - 1) & ~(SmallPage - 1);
+  if (aligned > begin) munmap(start, aligned - begin);
+  if (begin + mapped > end) munmap(reinterpret_cast<void*>(end), begin + mapped - end);
+  AdviseHugePages(reinterpret_cast<void*>(aligned), bytes);
+  return reinterpret_cast<void*>(aligned);
+}
+
+void ReleaseLargeRegion(void* region, std::size_t bytes) {
+  if (region != nullptr) munmap(region, bytes);
+}
+
+#endif
 
 }  // namespace tarvik

@@ -25,4 +25,14 @@ namespace tarvik {
 // resident afterwards.
 void PrepareLargeTable(void* table, std::size_t bytes);
 
+// A zero-filled region of `bytes` bytes, reserved and committed together and
+// no more than that (a manager may count committed memory, not only touched
+// pages), starting on a huge-page boundary and advised for huge pages where
+// the system has them; nullptr when the system refuses it. Nothing is
+// faulted in: PrepareLargeTable does that.
+void* AcquireLargeRegion(std::size_t bytes);
+
+// Gives back a region of AcquireLargeRegion with the size it was asked for.
+void ReleaseLargeRegion(void* region, std::size_t bytes);
+
 }  // namespace tarvik

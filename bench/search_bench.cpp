@@ -174,8 +174,8 @@ void Reroot(benchmark::State& state) {
   const std::uint16_t base = static_cast<std::uint16_t>(g.base + 2);
   for (auto _ : state) {
     state.PauseTiming();
-    std::memcpy(NodeStamp, g.nodeStamps.data(), sizeof NodeStamp);
-    std::memcpy(EdgeStamp, g.edgeStamps.data(), sizeof EdgeStamp);
+    std::memcpy(NodeStamp, g.nodeStamps.data(), NodePoolSize * sizeof *NodeStamp);
+    std::memcpy(EdgeStamp, g.edgeStamps.data(), EdgeStoreSize * sizeof *EdgeStamp);
     ClearTransTable();
     RootNode = start;
     ParentCount = 0;

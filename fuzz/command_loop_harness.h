@@ -5,14 +5,17 @@
 // After every handled command it checks:
 //   - the position is consistent (FindPositionFault);
 //   - at most one reply was written, and each is exactly one line: CR LF at
-//     the end, no other CR or LF, at most 90 characters before them;
+//     the end, no other CR or LF, at most 90 characters before them (a
+//     FORBID reply may be longer); before a move request's reply, at most
+//     one more line, the MESSAGE of a memory limit below the least pool;
 //   - the reply agrees with what happened to the position: a move "x,y"
 //     names the engine stone just placed; "UNKNOWN", the ABOUT line, an
 //     INFO (no reply) and END change nothing; an "ERROR" changes nothing,
 //     except that the stones of a TURN or BOARD stay when the engine cannot
 //     answer them (no empty cell, or an illegal cell from the search); an
 //     "OK" follows START, RESTART (no stones) or TAKEBACK (one stone
-//     fewer). Any other reply, or one of these whose rule does not hold,
+//     fewer); a FORBID reply ("FORBID ", four digits a cell, ".") changes
+//     nothing. Any other reply, or one of these whose rule does not hold,
 //     must be a PLAY echo, which puts exactly one engine stone on an empty
 //     cell;
 //   - the end of input ends the loop without a reply, and every command
@@ -50,6 +53,12 @@ constexpr std::string_view ErrorPrefix = "ERROR";
 // The two refusals of a move request, after which TURN and BOARD stones stay.
 constexpr std::string_view ErrorNoLegalMove = "ERROR The search gave no legal move\r\n";
 constexpr std::string_view ErrorBoardFull = "ERROR The board is full\r\n";
+constexpr std::string_view ReplyForbid = "FORBID ";
+constexpr std::string_view MessageLeastMemory =
+    "MESSAGE max_memory is below what the engine needs at the least: it plays with its smallest "
+    "search pool\r\n";
+// The longest FORBID reply: every cell of the largest board.
+constexpr std::size_t LongestForbid = ReplyForbid.size() + 4 * 400 + 1;
 
 // The first fault found by the stand-in search, and its call count.
 inline std::optional<std::string> ChooserFault;
@@ -130,6 +139,10 @@ inline engine::Point StandInMove(const SearchLimits&) {
 class CheckingSink final : public ReplySink {
  public:
   void WriteReply(std::string_view line) override {
+    if (line == MessageLeastMemory && count == 0) {
+      ++notices;
+      return;
+    }
     ++count;
     last.assign(line);
     if (fault) return;
@@ -137,13 +150,14 @@ class CheckingSink final : public ReplySink {
       fault = "reply without CR LF at its end";
     } else if (line.find_first_of("\r\n") != line.size() - 2) {
       fault = "reply with a CR or LF inside";
-    } else if (line.size() - 2 > 90) {
+    } else if (line.size() - 2 > (line.starts_with(ReplyForbid) ? LongestForbid : 90)) {
       fault = "reply of " + std::to_string(line.size() - 2) + " characters";
     }
   }
-  void Clear() { count = 0, last.clear(); }
+  void Clear() { count = 0, notices = 0, last.clear(); }
 
   int count = 0;
+  int notices = 0;  // memory MESSAGE lines before the reply
   std::string last;
   std::optional<std::string> fault;
 };
@@ -239,7 +253,13 @@ inline std::optional<std::string> FaultOfReply(const CheckingSink& sink, LoopSta
     return std::nullopt;
   }
   bool agrees = playEcho;
-  if (reply == ReplyUnknown || reply == ReplyAbout) {
+  if (reply.starts_with(ReplyForbid)) {
+    std::string_view cells = reply.substr(ReplyForbid.size());
+    cells.remove_suffix(3);  // ".", CR LF
+    const bool form = reply.ends_with(".\r\n") && cells.size() % 4 == 0 &&
+                      cells.find_first_not_of("0123456789") == std::string_view::npos;
+    agrees = agrees || (form && before.Matches());
+  } else if (reply == ReplyUnknown || reply == ReplyAbout) {
     agrees = agrees || before.Matches();
   } else if (reply == ReplyOk) {
     agrees = agrees || MoveCount == 0 || before.LastStoneRemoved();
@@ -276,6 +296,9 @@ inline std::optional<std::string> RunCheckedSession(std::string_view input) {
     if (ChooserCalls - callsBefore > 1) return where() + "more than one move request";
     if (sink.fault) return where() + *sink.fault;
     if (sink.count > 1) return where() + std::to_string(sink.count) + " replies";
+    if (sink.notices > (ChooserCalls > callsBefore ? 1 : 0)) {
+      return where() + "a memory MESSAGE without a move request";
+    }
     if (const auto fault = FindPositionFault()) return where() + *fault;
     if (const auto fault = FaultOfReply(sink, status, before)) return where() + *fault;
     if (status != LoopStatus::Running) return std::nullopt;

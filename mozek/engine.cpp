@@ -1,8 +1,12 @@
 #include "mozek/engine.h"
 
+#include "mozek/evaluation/threat_map.h"
 #include "mozek/game.h"
 #include "mozek/position/board.h"
+#include "mozek/position/forbidden.h"
 #include "mozek/position/keys.h"
+#include "mozek/position/stones.h"
+#include "mozek/search/node_store.h"
 #include "mozek/search/think.h"
 
 namespace tarvik::engine {
@@ -16,8 +20,8 @@ void Prepare() { InitHashKeys(); }
 
 StartResult Start(std::int64_t size) {
   if (size < MinBoardSize || size > MaxBoardSize) return StartResult::SizeRefused;
-  return StartGame(static_cast<std::uint16_t>(size + 2)) ? StartResult::Started
-                                                         : StartResult::SizeRefused;
+  return StartGameKeepingStore(static_cast<std::uint16_t>(size + 2)) ? StartResult::Started
+                                                                     : StartResult::SizeRefused;
 }
 
 void Restart() { ResetGame(); }
@@ -41,8 +45,50 @@ void TakeBack() { tarvik::TakeBack(); }
 
 bool BoardIsFull() { return MoveCount >= BoardSize() * BoardSize(); }
 
+int ForbiddenToBlack(Point* cells) {
+  if (!EvaluationRules.IsRenju() || BoardWidth == 0) return 0;
+  int own = 0;
+  for (int k = 1; k <= MoveCount; ++k) own += Board[MoveList[k]] == CellOwn;
+  if (own * 2 != MoveCount) return 0;
+  int count = 0;
+  const int n = BoardSize();
+  for (int y = 0; y < n; ++y) {
+    for (int x = 0; x < n; ++x) {
+      const std::uint16_t cell = CellAt(x + 1, y + 1);
+      if (Board[cell] == CellEmpty && IsForbidden(cell, CellOwn)) cells[count++] = {x, y};
+    }
+  }
+  return count;
+}
+
+namespace {
+
+// The match's budget, less the time the stores took to size.
+std::uint32_t (*MatchBudget)();
+std::uint32_t SizingMs;
+
+std::uint32_t BudgetAfterSizing() {
+  constexpr std::uint32_t Least = 10;
+  const std::uint32_t budget = MatchBudget();
+  return budget > SizingMs + Least ? budget - SizingMs : Least;
+}
+
+}  // namespace
+
 Point Think(const SearchLimits& limits) {
-  const MovePair move = tarvik::Think(limits);
+  SearchLimits run = limits;
+  if (limits.poolNodes != 0) {
+    const std::uint64_t start = limits.clock();
+    SizeSearchStore(limits.poolNodes, false);
+    SizingMs = static_cast<std::uint32_t>(limits.clock() - start);
+    MatchBudget = limits.timeBudget;
+    run.timeBudget = BudgetAfterSizing;
+  }
+  EnsureSearchStore();
+  // The match sets no node cap of its own (NodeCap, the default pool's):
+  // the search stops at the cap of the pool in effect, whatever its size.
+  if (run.nodeLimit == NodeCap) run.nodeLimit = NoNewNodeLimit;
+  const MovePair move = tarvik::Think(run);
   return {std::int64_t{move.column} - 1, std::int64_t{move.row} - 1};
 }
 

@@ -55,9 +55,23 @@ void TakeBack();
 // No empty cell is left.
 bool BoardIsFull();
 
+// At most every cell of the largest board.
+constexpr int MaxForbiddenCells = MaxBoardSize * MaxBoardSize;
+
+// Under renju with Black to move, the empty cells where a Black stone is
+// forbidden, row by row from y = 0 and along each row from x = 0, into
+// cells (MaxForbiddenCells of them); gives how many. Black is to move when
+// both players have as many stones, and the engine's stones (code 1) are
+// then Black's, as the search has it. 0 under the other rules, with White to
+// move, or before the first START.
+int ForbiddenToBlack(Point* cells);
+
 // The engine's move in the position on the board, searched within the
 // limits. The position is left as it was: the caller checks the move and
-// places it. A cell outside the board when there is no move to give.
+// places it. A cell outside the board when there is no move to give. The
+// search stores are sized first when the limits ask for a pool (the first
+// search of a game), else the default pool when none is in effect yet; the
+// sizing's time comes out of the budget.
 Point Think(const SearchLimits& limits);
 
 }  // namespace tarvik::engine

@@ -14,22 +14,26 @@ namespace tarvik {
 
 namespace {
 
-// The first START of a process builds the pattern tables and faults every
-// large table in: no manager times START as a move, and so the first search
-// runs as fast as any later one.
+// The first START of a process builds the pattern tables and faults the
+// large tables of a fixed size in: no manager times START as a move. The
+// search stores, whose size a memory limit may set, come later.
 void PrepareTables() {
   static bool prepared = false;
   if (prepared) return;
   prepared = true;
   PreparePatternTables();
-  PrepareSearchStore();
-  PrepareTransTable();
   PrepareScoreTable();
 }
 
 }  // namespace
 
 bool StartGame(std::uint16_t width) {
+  if (!IsValidWidth(width)) return false;
+  EnsureSearchStore();
+  return StartGameKeepingStore(width);
+}
+
+bool StartGameKeepingStore(std::uint16_t width) {
   if (!IsValidWidth(width)) return false;
   PrepareTables();
   BuildBoardGeometry(width);

@@ -10,8 +10,13 @@
 namespace tarvik {
 
 // START: a board of width - 2 cells a side (width 7 .. 22, compared as
-// unsigned). False, with nothing changed, for any other width.
+// unsigned). False, with nothing changed, for any other width. The search
+// stores get the default pool unless some size is in effect already.
 bool StartGame(std::uint16_t width);
+
+// START as the command loop has it: the same, but the search stores are left
+// as they are, for the game's first search to size (engine::Think).
+bool StartGameKeepingStore(std::uint16_t width);
 
 // RESTART, and the last step of StartGame: an empty board of the current
 // size and the per-game state of every subsystem cleared.

@@ -8,6 +8,7 @@
 #include "protocol/match_settings.h"
 #include "protocol/number_field.h"
 #include "protocol/reply_line.h"
+#include "protocol/search_detail.h"
 
 namespace tarvik {
 
@@ -27,10 +28,28 @@ constexpr std::string_view ErrorBoardFull = "ERROR The board is full";
 constexpr std::string_view ErrorNoLegalMove = "ERROR The search gave no legal move";
 constexpr std::string_view ErrorBoardBlock = "ERROR BOARD refused at stone line ";
 
+constexpr std::string_view ReplyNoForbidden = "FORBID .";
+// Written before the move reply, with its own CR LF.
+constexpr std::string_view MessageLeastMemory =
+    "MESSAGE max_memory is below what the engine needs at the least: it plays with its smallest "
+    "search pool\r\n";
+
 constexpr std::string_view DoneLine = "DONE";
 
 // A successful START has set up a board since the front end was last reset.
 bool BoardReady = false;
+
+// From a successful START until the game's first search, which sizes the
+// search stores from the memory limit then in force.
+bool StoreSizingDue = false;
+
+// Where the command being handled writes its replies, and lines before them.
+ReplySink* Output = nullptr;
+DetailLine Detail;
+
+void WriteDetail(const SearchReport& report) {
+  if (Output != nullptr) Output->WriteReply(Detail.Format(report));
+}
 
 // The line being handled, and the lines of a BOARD block.
 InputLine CommandLine;
@@ -67,6 +86,7 @@ SearchLimits MatchLimits() {
   limits.timeBudget = TimeBudget;
   limits.newNodeLimit = NewNodeLimit();
   limits.searchType = SearchTypeSetting;
+  if (ShowDetail != 0) limits.report = WriteDetail;
   return limits;
 }
 
@@ -98,7 +118,14 @@ void AnswerWithMove(MoveChooser choose) {
     Reply.Set(ErrorBoardFull);
     return;
   }
-  const engine::Point move = choose(MatchLimits());
+  SearchLimits limits = MatchLimits();
+  if (StoreSizingDue) {
+    StoreSizingDue = false;
+    const PoolChoice pool = MatchPool();
+    limits.poolNodes = pool.nodes;
+    if (pool.belowLeast) Output->WriteReply(MessageLeastMemory);
+  }
+  const engine::Point move = choose(limits);
   if (engine::Check(move) != engine::CellCheck::Empty) {
     Reply.Set(ErrorNoLegalMove);
     return;
@@ -182,6 +209,8 @@ LoopStatus DoInfo(Request& request) {
   for (const auto& entry : keys) {
     if (entry.key == key) *entry.setting = static_cast<std::uint32_t>(*value);
   }
+  if (key == "MAX_MEMORY") MaxMemorySent = 1;
+  if (key == "SHOW_DETAIL") ShowDetail = static_cast<std::uint32_t>(*value);
   if (key == "RULE") {
     RuleSetting = static_cast<std::uint32_t>(*value);
     // The game on the board takes it while it has no stone; later games
@@ -200,6 +229,7 @@ LoopStatus DoStart(Request& request) {
     return LoopStatus::Running;
   }
   BoardReady = true;
+  StoreSizingDue = true;
   FreshGame = 1;
   engine::SetRule(RuleOfSetting(RuleSetting));
   Reply.Set(ReplyOk);
@@ -267,6 +297,31 @@ LoopStatus DoAbout(Request&) {
   return LoopStatus::Running;
 }
 
+// YXSHOWFORBID: the cells forbidden to Black on move, each as four digits
+// xxyy, then a full stop. The reply is longer than other replies (a board
+// may hold many such cells), so it goes out on its own.
+LoopStatus DoShowForbid(Request&) {
+  engine::Point cells[engine::MaxForbiddenCells];
+  const int count = BoardReady ? engine::ForbiddenToBlack(cells) : 0;
+  if (count == 0) {
+    Reply.Set(ReplyNoForbidden);
+    return LoopStatus::Running;
+  }
+  char line[8 + 4 * engine::MaxForbiddenCells + 3] = "FORBID ";
+  std::size_t length = 7;
+  for (int k = 0; k < count; ++k) {
+    for (const std::int64_t value : {cells[k].x, cells[k].y}) {
+      line[length++] = static_cast<char>('0' + value / 10);
+      line[length++] = static_cast<char>('0' + value % 10);
+    }
+  }
+  line[length++] = '.';
+  line[length++] = '\r';
+  line[length++] = '\n';
+  Output->WriteReply({line, length});
+  return LoopStatus::Running;
+}
+
 struct Command {
   std::string_view word;
   LoopStatus (*action)(Request&);
@@ -274,9 +329,17 @@ struct Command {
 
 // In the order the command word is tested against them.
 constexpr Command Commands[] = {
-    {"BOARD", DoBoard}, {"INFO", DoInfo},   {"START", DoStart},       {"TURN", DoTurn},
-    {"BEGIN", DoBegin}, {"PLAY", DoPlay},   {"TAKEBACK", DoTakeBack}, {"RESTART", DoRestart},
-    {"END", DoEnd},     {"ABOUT", DoAbout},
+    {"BOARD", DoBoard},
+    {"INFO", DoInfo},
+    {"START", DoStart},
+    {"TURN", DoTurn},
+    {"BEGIN", DoBegin},
+    {"PLAY", DoPlay},
+    {"TAKEBACK", DoTakeBack},
+    {"RESTART", DoRestart},
+    {"END", DoEnd},
+    {"ABOUT", DoAbout},
+    {"YXSHOWFORBID", DoShowForbid},
 };
 
 // The first command whose word equals the command word, or none.
@@ -300,6 +363,7 @@ LoopStatus HandleNextCommand(ByteSource& input, ReplySink& output, MoveChooser c
   Request request{space == std::string_view::npos ? line : line.substr(space + 1), input, choose};
 
   Reply.Clear();
+  Output = &output;
   LoopStatus status = LoopStatus::Running;
   const Command* command = FindCommand(word);
   if (command != nullptr) {
@@ -320,6 +384,7 @@ LoopStatus RunCommandLoop(ByteSource& input, ReplySink& output, MoveChooser choo
 
 void ResetFrontEnd() {
   BoardReady = false;
+  StoreSizingDue = false;
   ResetMatchSettings();
   engine::SetRule(GameRule::Freestyle);
 }

@@ -1,10 +1,15 @@
 // The command loop: reads the manager's command lines, carries them out on
 // the position and the match settings, and writes at most one reply line per
-// command, ended by CR LF and delivered at once.
+// command, ended by CR LF and delivered at once. Before the reply to a move
+// request may come MESSAGE lines: the search's detail (INFO show_detail),
+// and once a game the word that the memory limit is below the least pool.
 //
 // Commands (the first exact match of the upper-cased command word wins):
-// BOARD, INFO, START, TURN, BEGIN, PLAY, TAKEBACK, RESTART, END, ABOUT;
-// anything else is answered "UNKNOWN".
+// BOARD, INFO, START, TURN, BEGIN, PLAY, TAKEBACK, RESTART, END, ABOUT,
+// YXSHOWFORBID; anything else is answered "UNKNOWN".
+//
+// START marks the search stores for sizing: the game's first search asks
+// for the pool that the memory limit then in force gives (MatchPool).
 //
 // Rules of this engine for input the commands cannot act on. Nothing is
 // changed and, where the command has a reply, a one-line "ERROR <reason>"

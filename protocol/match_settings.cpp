@@ -17,6 +17,8 @@ std::uint32_t TimeoutMatch = InitialTimeoutMatch;
 std::uint32_t TimeoutTurn = InitialTimeoutTurn;
 std::uint32_t TimeLeft = InitialTimeLeft;
 std::uint32_t MaxMemory = InitialMaxMemory;
+std::uint8_t MaxMemorySent;
+std::uint32_t ShowDetail;
 std::uint32_t RuleSetting = 0;
 std::uint32_t MaxNode;
 SearchType SearchTypeSetting = DefaultSearchType;
@@ -63,11 +65,15 @@ std::uint32_t NewNodeLimit() {
   return static_cast<std::int32_t>(MaxNode) > 0 ? MaxNode : NoNewNodeLimit;
 }
 
+PoolChoice MatchPool() { return PoolForMemory(MaxMemorySent ? MaxMemory : 0); }
+
 void ResetMatchSettings() {
   TimeoutMatch = InitialTimeoutMatch;
   TimeoutTurn = InitialTimeoutTurn;
   TimeLeft = InitialTimeLeft;
   MaxMemory = InitialMaxMemory;
+  MaxMemorySent = 0;
+  ShowDetail = 0;
   RuleSetting = 0;
   MaxNode = 0;
   SearchTypeSetting = DefaultSearchType;

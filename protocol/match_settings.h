@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "dyno/game_rule.h"
+#include "mozek/search/capacity.h"
 #include "mozek/search/search_type.h"
 
 namespace tarvik {
@@ -14,9 +15,14 @@ namespace tarvik {
 extern std::uint32_t TimeoutMatch;  // ms, initially 86,400,000; 0: no match clock
 extern std::uint32_t TimeoutTurn;   // ms, initially 0
 extern std::uint32_t TimeLeft;      // ms, initially 86,400,000
-extern std::uint32_t MaxMemory;     // stored, never used: all tables are fixed
-extern std::uint32_t RuleSetting;   // INFO rule, initially 0 (freestyle)
-extern std::uint32_t MaxNode;       // initially 0; see NewNodeLimit
+// INFO max_memory, bytes; 0 means no limit. Initially 200,000,000 as the
+// protocol has it, but that value is a limit only once a manager has sent
+// one (MaxMemorySent): never sent, the engine takes its default pool.
+extern std::uint32_t MaxMemory;
+extern std::uint8_t MaxMemorySent;
+extern std::uint32_t ShowDetail;   // INFO show_detail: any value but 0 turns it on; initially 0
+extern std::uint32_t RuleSetting;  // INFO rule, initially 0 (freestyle)
+extern std::uint32_t MaxNode;      // initially 0; see NewNodeLimit
 // INFO search_type, or the command line's --search-type; holds from the next
 // search on, across games. Initially DefaultSearchType.
 extern SearchType SearchTypeSetting;
@@ -44,6 +50,9 @@ bool SearchTypeOfName(std::string_view name, SearchType& type);
 // The nodes one search may initialise: MaxNode when it is above 0 as the
 // manager sent it (a signed number), else no limit.
 std::uint32_t NewNodeLimit();
+
+// The pool of the search stores for the memory limit in force.
+PoolChoice MatchPool();
 
 // Back to the values of a fresh process.
 void ResetMatchSettings();

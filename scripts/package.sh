@@ -50,15 +50,17 @@ It speaks the tournament manager's protocol on standard input and output.
 
 pbrain-tarvik.exe            the engine to register for tournaments: a
                              search pool of 3,000,000 positions, peak
-                             memory $tournament MiB.
+                             memory $tournament MiB, when the manager
+                             sends no memory limit.
 pbrain-tarvik-reference.exe  the same engine with a pool of 1,048,576
-                             positions, peak memory $reference MiB, for
-                             a memory limit below the other's peak.
+                             positions, peak memory $reference MiB.
 
 Both are single 64-bit Windows executables: no DLL, no files, no settings.
 Below the smaller pool both choose exactly the same moves; the larger pool
 only lets long searches (5 s a move and more) go on instead of stopping.
-The whole peak is taken at the first START: every table is set up then.
+Under INFO max_memory N (bytes) each takes the largest pool that keeps its
+peak under N (up to 16,777,216 positions for pbrain-tarvik.exe), sized at
+the first move of the next game.
 
 Two searches choose the move: "proof", a proof-number search that looks
 for a forced win and otherwise plays the move whose refutation is hardest

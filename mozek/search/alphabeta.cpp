@@ -15,6 +15,7 @@
 namespace tarvik {
 
 std::uint32_t AlphaBetaNodes;
+void (*IterationDone)(const AlphaBetaResult& result);
 
 namespace {
 
@@ -242,6 +243,7 @@ AlphaBetaResult SearchRootMoves(const std::uint16_t* cells, unsigned count, std:
     std::copy(line, line + lineLength, result.pv);
     result.pvLength = lineLength;
     std::copy(order, order + count, result.order);
+    if (IterationDone != nullptr) IterationDone(result);
     if (Stopped || alpha > WinBound || alpha < -WinBound) break;
   }
   return result;

@@ -48,6 +48,9 @@ struct AlphaBetaResult {
 // counted on from whatever the caller set.
 extern std::uint32_t AlphaBetaNodes;
 
+// Called, when set, with the result after each completed iteration.
+extern void (*IterationDone)(const AlphaBetaResult& result);
+
 // Searches the root moves cells[0 .. count - 1] (count >= 1; the order is
 // the first iteration's) until the bounds stop it or a root score is
 // decided. restricted: the player the rule keeps off forbidden cells, or 0.

@@ -9,14 +9,15 @@
 
 namespace tarvik {
 
-TARVIK_LARGE_TABLE SearchNode NodePool[NodePoolSize];
-TARVIK_LARGE_TABLE std::uint16_t NodeStamp[NodePoolSize];
+StoreLayout StoreSize;
+SearchNode* NodePool;
+std::uint16_t* NodeStamp;
 
-TARVIK_LARGE_TABLE EdgeRecord EdgeStore[EdgeStoreSize];
-TARVIK_LARGE_TABLE std::uint16_t EdgeStamp[EdgeStoreSize];
+EdgeRecord* EdgeStore;
+std::uint16_t* EdgeStamp;
 std::uint32_t EdgeCursor;
 
-TARVIK_LARGE_TABLE LinkRecord LinkStore[ParentLinkCapacity];
+LinkRecord* LinkStore;
 std::uint32_t ParentCount;
 
 std::uint32_t UpdateQueue[UpdateQueueSize];
@@ -44,9 +45,9 @@ void RaiseStampCeiling(std::uint16_t base) {
 // The root's HomeSlot is set although the root is not entered in the table:
 // a later walk that starts from this very node then finds its true slot.
 void ClearSearchGraph() {
-  EdgeCursor = EdgeStoreSize - 1;
-  std::memset(NodeStamp, 0, sizeof NodeStamp);
-  std::memset(EdgeStamp, 0, sizeof EdgeStamp);
+  EdgeCursor = StoreSize.edges - 1;
+  ClearNodeStamps();
+  std::memset(EdgeStamp, 0, StoreSize.edges * sizeof *EdgeStamp);
   ClearTransTable();
   StampCeiling = 0;
   NodeCursor = 0;
@@ -75,13 +76,13 @@ void SetUpRoot(std::uint32_t node, std::uint8_t mover) {
   LastMoveThreat[CellOther] = 1;
 }
 
-// A search hands out at most NodeCap nodes together with those its walk
+// A search hands out at most StoreSize.nodeCap nodes together with those its walk
 // reached, so the cursor never comes back to a node of the same search.
 std::uint32_t AllocateNode(std::uint16_t base) {
   std::uint32_t steps = 0;
   do {
-    NodeCursor = NodeCursor + 1 == NodePoolSize ? 0 : NodeCursor + 1;
-    TARVIK_CHECK(++steps <= NodePoolSize, "the pool holds a node the search may take");
+    NodeCursor = NodeCursor + 1 == StoreSize.nodes ? 0 : NodeCursor + 1;
+    TARVIK_CHECK(++steps <= StoreSize.nodes, "the pool holds a node the search may take");
   } while (NodeStamp[NodeCursor] >= base);
   return NodeCursor;
 }
@@ -89,8 +90,8 @@ std::uint32_t AllocateNode(std::uint16_t base) {
 std::uint32_t AllocateEdge(std::uint16_t base, std::uint32_t parent) {
   std::uint32_t steps = 0;
   do {
-    EdgeCursor = EdgeCursor + 1 == EdgeStoreSize ? 0 : EdgeCursor + 1;
-    TARVIK_CHECK(++steps <= EdgeStoreSize, "the edge store holds an edge the search may take");
+    EdgeCursor = EdgeCursor + 1 == StoreSize.edges ? 0 : EdgeCursor + 1;
+    TARVIK_CHECK(++steps <= StoreSize.edges, "the edge store holds an edge the search may take");
   } while (EdgeStamp[EdgeCursor] == base);
   const std::uint32_t edge = EdgeCursor;
   EdgeStamp[edge] = base;
@@ -103,8 +104,7 @@ std::uint32_t AllocateEdge(std::uint16_t base, std::uint32_t parent) {
 }
 
 void AddParentLink(std::uint32_t child, std::uint32_t parent, bool childIsNew) {
-  TARVIK_CHECK(ParentCount < ParentLinkCapacity,
-               "the search stops before the parent links run out");
+  TARVIK_CHECK(ParentCount < StoreSize.links, "the search stops before the parent links run out");
   RaiseStampCeiling(NodeStamp[parent]);  // the walk's base: it stamps parents first
   const std::uint32_t link = ParentCount++;
   ParentNode[link] = parent;
@@ -130,7 +130,7 @@ namespace {
 // many of them as it holds, in pool order; a later refill takes the rest.
 void RefillFromPool() {
   QueueOverflow = 0;
-  for (std::uint32_t node = 0; node < NodePoolSize; ++node) {
+  for (std::uint32_t node = 0; node < StoreSize.nodes; ++node) {
     if (!NodePool[node].Queued) continue;
     if (QueueTail + 1 - QueueHead >= UpdateQueueSize) {
       QueueOverflow = 1;
@@ -165,18 +165,75 @@ void FollowMove(std::uint8_t player, std::uint16_t cell) {
   RootNode = NoNode;
 }
 
-void PrepareSearchStore() {
-  PrepareLargeTable(NodePool, sizeof NodePool);
-  PrepareLargeTable(NodeStamp, sizeof NodeStamp);
-  PrepareLargeTable(EdgeStore, sizeof EdgeStore);
-  PrepareLargeTable(EdgeStamp, sizeof EdgeStamp);
-  PrepareLargeTable(LinkStore, sizeof LinkStore);
-  PrepareLargeTable(UpdateQueue, sizeof UpdateQueue);
+namespace {
+
+// The pool of last resort, for a system that refuses even the smallest
+// region: small enough to cost nothing where it is not used.
+constexpr std::uint32_t ReservePoolSize = 4096;
+alignas(StorePage) unsigned char ReserveRegion[StoreBytes(LayoutOfPool(ReservePoolSize))];
+
+void* Region;  // the region of StoreSize, when it is not ReserveRegion
+std::uint64_t RegionBytes;
+
+// The next array of `count` entries of T in the region, from *cursor, which
+// moves on by the array's bytes rounded to pages (as StoreBytes counts them).
+template <typename T>
+T* Carve(unsigned char*& cursor, std::uint64_t count) {
+  T* array = reinterpret_cast<T*>(cursor);
+  cursor += PageRound(count * sizeof(T));
+  return array;
+}
+
+void PointInto(unsigned char* region, const StoreLayout& layout) {
+  unsigned char* cursor = region;
+  NodePool = Carve<SearchNode>(cursor, layout.nodes);
+  NodeStamp = Carve<std::uint16_t>(cursor, layout.nodes);
+  EdgeStore = Carve<EdgeRecord>(cursor, layout.edges);
+  EdgeStamp = Carve<std::uint16_t>(cursor, layout.edges);
+  LinkStore = Carve<LinkRecord>(cursor, layout.links);
+  const std::uint64_t slots = std::uint64_t{layout.homeSlots} + 1;
+  SetTransTable(Carve<std::uint32_t>(cursor, slots), Carve<std::uint16_t>(cursor, slots),
+                layout.homeSlots);
+  TARVIK_CHECK(static_cast<std::uint64_t>(cursor - region) == StoreBytes(layout),
+               "the arrays fill the region as StoreBytes counts it");
+  StoreSize = layout;
+}
+
+}  // namespace
+
+std::uint32_t SizeSearchStore(std::uint32_t nodes, bool faultIn) {
+  TARVIK_CHECK(nodes >= SmallestPoolSize && nodes <= LargestPoolSize,
+               "a pool between the smallest and the largest");
+  if (StoreSize.nodes == nodes) return nodes;
+  ReleaseLargeRegion(Region, RegionBytes);
+  Region = nullptr;
+  RegionBytes = 0;
+  RootNode = NoNode;
+  for (std::uint32_t tried = nodes; tried >= SmallestPoolSize; tried /= 2) {
+    const StoreLayout layout = LayoutOfPool(tried);
+    const std::uint64_t bytes = StoreBytes(layout);
+    if (bytes != static_cast<std::size_t>(bytes)) continue;
+    Region = AcquireLargeRegion(static_cast<std::size_t>(bytes));
+    if (Region == nullptr) continue;
+    RegionBytes = bytes;
+    PointInto(static_cast<unsigned char*>(Region), layout);
+    if (faultIn) PrepareLargeTable(Region, static_cast<std::size_t>(bytes));
+    return tried;
+  }
+  PointInto(ReserveRegion, LayoutOfPool(ReservePoolSize));
+  std::memset(ReserveRegion, 0, sizeof ReserveRegion);
+  return ReservePoolSize;
+}
+
+void EnsureSearchStore() {
+  if (StoreSize.nodes == 0) SizeSearchStore(NodePoolSize, true);
 }
 
 void ClearRootNode() { RootNode = NoNode; }
 
-void ClearNodeStamps() { std::memset(NodeStamp, 0, sizeof NodeStamp); }
+void ClearNodeStamps() {
+  if (StoreSize.nodes != 0) std::memset(NodeStamp, 0, StoreSize.nodes * sizeof *NodeStamp);
+}
 
 void ClearUpdateQueue() { std::memset(UpdateQueue, 0, sizeof UpdateQueue); }
 

@@ -186,8 +186,12 @@ static_assert(std::is_trivially_default_constructible_v<SearchNode>, "the pool i
 static_assert(offsetof(SearchNode, Expanded) == 12 && offsetof(SearchNode, FirstParent) == 20);
 static_assert(offsetof(SearchNode, Candidates) == 38);
 
-extern SearchNode NodePool[NodePoolSize];
-extern std::uint16_t NodeStamp[NodePoolSize];
+// The stores live in one region sized at run time (SizeSearchStore); the
+// arrays below point into it and hold StoreSize's counts of entries.
+extern StoreLayout StoreSize;
+
+extern SearchNode* NodePool;
+extern std::uint16_t* NodeStamp;
 
 // Edge store. EdgeChild[e] and EdgeNext[e] read as two parallel arrays but
 // are the halves of one record, so a walk along a child list touches one
@@ -197,7 +201,7 @@ struct EdgeRecord {
   std::uint32_t Child;  // node the edge leads to
   std::uint32_t Next;   // next edge of the parent, or NoEdge
 };
-extern EdgeRecord EdgeStore[EdgeStoreSize];
+extern EdgeRecord* EdgeStore;
 
 // One field of a store of records, indexed like an array of its own.
 template <auto& Store, auto Field>
@@ -206,8 +210,8 @@ struct FieldView {
 };
 inline constexpr FieldView<EdgeStore, &EdgeRecord::Child> EdgeChild{};
 inline constexpr FieldView<EdgeStore, &EdgeRecord::Next> EdgeNext{};
-extern std::uint16_t EdgeStamp[EdgeStoreSize];  // base count that protects it
-extern std::uint32_t EdgeCursor;                // the edge handed out last
+extern std::uint16_t* EdgeStamp;  // base count that protects it
+extern std::uint32_t EdgeCursor;  // the edge handed out last
 
 // Parent-link store: links 0 .. ParentCount - 1 belong to the current
 // search. ParentNode[l] and ParentNext[l] are the halves of one record, as
@@ -216,7 +220,7 @@ struct LinkRecord {
   std::uint32_t Node;  // the parent node of the link
   std::uint32_t Next;  // next link of the same child, or NoLink
 };
-extern LinkRecord LinkStore[ParentLinkCapacity];
+extern LinkRecord* LinkStore;
 inline constexpr FieldView<LinkStore, &LinkRecord::Node> ParentNode{};
 inline constexpr FieldView<LinkStore, &LinkRecord::Next> ParentNext{};
 extern std::uint32_t ParentCount;
@@ -272,7 +276,7 @@ std::uint32_t AllocateEdge(std::uint16_t base, std::uint32_t parent);
 
 // Appends a link naming parent to child's chain; a child that is new (or
 // reached first by the walk) starts a new chain. The caller keeps
-// ParentCount below ParentLinkCapacity.
+// ParentCount below StoreSize.links.
 void AddParentLink(std::uint32_t child, std::uint32_t parent, bool childIsNew);
 
 // Update queue: a pass starts with one node; TakeNode gives the next node to
@@ -308,9 +312,20 @@ inline std::uint32_t TakeNode() {
 // to the child already made for it, or becomes none.
 void FollowMove(std::uint8_t player, std::uint16_t cell);
 
-// Faults every table of the store in (with huge pages where granted); run
-// once per process, before the first search.
-void PrepareSearchStore();
+// Sizes the stores for a pool of `nodes` (SmallestPoolSize ..
+// LargestPoolSize): gives back the region of the current size and takes one
+// for the new size (with huge pages where granted); nothing when that size
+// is in effect already. The kept graph is dropped and the stores start
+// empty. With faultIn every page is written at once; else each page comes
+// in when a search first touches it, inside that search's clock. When the
+// system refuses the region, smaller pools are tried, down to a small one
+// kept in the program itself. Gives the pool in effect. Never called while
+// a game runs: only before its first search.
+std::uint32_t SizeSearchStore(std::uint32_t nodes, bool faultIn);
+
+// The stores of the default pool, faulted in, unless some size is in
+// effect already.
+void EnsureSearchStore();
 
 // Per-game clears, run by ResetGame and TakeBack.
 void ClearRootNode();     // RootNode := none

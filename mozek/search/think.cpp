@@ -13,6 +13,7 @@
 #include "mozek/position/forbidden.h"
 #include "mozek/position/keys.h"
 #include "mozek/position/stones.h"
+#include "mozek/search/alphabeta.h"
 #include "mozek/search/node_store.h"
 #include "mozek/search/numbers.h"
 #include "mozek/search/playing_search.h"
@@ -34,7 +35,7 @@ SearchType GraphType = DefaultSearchType;
 
 // The values of the running search.
 SearchLimits Limits;
-// The smallest of NodeCap, the node limit, and the kept nodes plus the limit
+// The smallest of the pool's cap, the node limit, and the kept nodes plus the limit
 // on new nodes: the one bound on SearchNodeCount.
 std::uint32_t NodeLimit;
 std::uint16_t Base;       // MoveCount at the start
@@ -116,7 +117,7 @@ void FollowUnsettledChild(SearchNode& node) {
 bool MayContinue() {
   const std::uint32_t proof = NodePool[RootNode].ProofNumber;
   return proof != 0 && !IsInfinite(proof) && SearchNodeCount < NodeLimit && !SearchStopped &&
-         ParentCount < ParentLinkCapacity;
+         ParentCount < StoreSize.links;
 }
 
 bool TimeIsUp() { return Limits.clock() - StartTime >= TimeLimit; }
@@ -415,7 +416,7 @@ namespace {
 void StartSearchState(const SearchLimits& limits, std::uint32_t timeLimit,
                       std::uint16_t stampBase) {
   Limits = limits;
-  NodeLimit = limits.nodeLimit < NodeCap ? limits.nodeLimit : NodeCap;
+  NodeLimit = std::min(limits.nodeLimit, StoreSize.nodeCap);
   TimeLimit = timeLimit;
   Base = MoveCount;
   StampBase = stampBase;
@@ -430,6 +431,14 @@ void StartSearchState(const SearchLimits& limits, std::uint32_t timeLimit,
 
 }  // namespace
 
+namespace {
+
+// The root of the latest RunProofSearch; its graph stays valid until a
+// solver call or the next search overwrites it.
+std::uint32_t ProofRoot = NoNode;
+
+}  // namespace
+
 void RunProofSearch(const SearchLimits& limits, std::uint32_t timeLimit, bool rootOnly) {
   StartSearchState(limits, timeLimit, MoveCount);
   SingleMoveStop = true;
@@ -439,6 +448,7 @@ void RunProofSearch(const SearchLimits& limits, std::uint32_t timeLimit, bool ro
   if (rootOnly) SearchStopped = true;
   while (MayContinue()) RunIteration();
   RemoveStonesAbove(Base);  // the path's stones off: back to the root position
+  ProofRoot = RootNode;
 }
 
 int SolveOnBoard(std::uint8_t mover, std::uint16_t stampBase, const SearchLimits& limits,
@@ -465,19 +475,120 @@ MovePair CellMove(std::uint16_t cell) {
   return {static_cast<std::uint16_t>(column), static_cast<std::uint16_t>(row)};
 }
 
+namespace {
+
+// The report of the move being searched, while there is one to write.
+const SearchLimits* ReportLimits;
+std::uint64_t ReportStart;
+bool IterationReported;
+
+SearchReport StartReport(SearchType type, std::uint32_t nodes) {
+  SearchReport report{};
+  report.type = type;
+  report.nodes = nodes;
+  report.ms = static_cast<std::uint32_t>(ReportLimits->clock() - ReportStart);
+  return report;
+}
+
+void AppendMove(SearchReport& report, std::uint16_t cell) {
+  if (report.pvLength == ReportPvCapacity) return;
+  report.pv[report.pvLength++] = {static_cast<std::uint8_t>(CellColumn(cell) - 1),
+                                  static_cast<std::uint8_t>(CellRow(cell) - 1)};
+}
+
+std::uint32_t ReportNumber(std::uint32_t number) {
+  return IsInfinite(number) ? ReportInfinity : number & CountMask;
+}
+
+// The proof search's root: its numbers, and the line from the move played
+// along the best children of the graph, each node's next candidate last.
+void DescribeProofRoot(SearchReport& report, std::uint32_t root, MovePair played) {
+  const SearchNode& node = NodePool[root];
+  report.hasNumbers = true;
+  report.proofNumber = ReportNumber(node.ProofNumber);
+  report.disproofNumber = ReportNumber(node.DisproofNumber);
+  if (played.column != 0) {
+    const std::uint16_t cell = CellAt(played.column, played.row);
+    AppendMove(report, cell);
+    std::uint32_t next = NoNode;
+    unsigned i = 1;
+    for (std::uint32_t e = node.FirstEdge; e != NoEdge; e = EdgeNext[e], ++i) {
+      if (node.Candidates[i] == cell) next = EdgeChild[e];
+    }
+    while (!IsNoNode(next) && report.pvLength < ReportPvCapacity) {
+      const SearchNode& at = NodePool[next];
+      const unsigned best = at.BestIndex;
+      if (best == 0 || best > at.CandidateCount) break;
+      AppendMove(report, at.Candidates[best]);
+      next = best <= at.Expanded ? at.BestChild : NoNode;
+    }
+  }
+  if (node.ProofNumber == 0 || node.DisproofNumber == 0) {
+    report.verdict = node.ProofNumber == 0 ? ReportVerdict::Win : ReportVerdict::Loss;
+    report.distance = static_cast<int>(report.pvLength);
+  }
+}
+
+void ReportIteration(const AlphaBetaResult& result) {
+  SearchReport report = StartReport(SearchType::AlphaBeta, AlphaBetaNodes);
+  report.depth = result.depth;
+  report.score = result.score;
+  if (result.score > WinBound || result.score < -WinBound) {
+    report.verdict = result.score > 0 ? ReportVerdict::Win : ReportVerdict::Loss;
+    report.distance = WinScore - (result.score > 0 ? result.score : -result.score);
+  }
+  for (unsigned k = 0; k < result.pvLength; ++k) AppendMove(report, result.pv[k]);
+  ReportLimits->report(report);
+  IterationReported = true;
+}
+
+// The playing search, reporting each iteration of its evaluation search;
+// when none ran, one line for the move: the proof search's root while its
+// graph is intact (no solver call came after it), else the move alone.
+MovePair ThinkAndReportAlphaBeta(const SearchLimits& limits) {
+  IterationReported = false;
+  IterationDone = ReportIteration;
+  const MovePair move = ThinkAlphaBeta(limits);
+  IterationDone = nullptr;
+  if (IterationReported) return move;
+  SearchReport report = StartReport(SearchType::AlphaBeta, SearchNodeCount);
+  if (PlayingStats.solverNodes == 0 && !IsNoNode(ProofRoot)) {
+    DescribeProofRoot(report, ProofRoot, move);
+  } else if (move.column != 0) {
+    AppendMove(report, CellAt(move.column, move.row));
+  }
+  limits.report(report);
+  return move;
+}
+
+}  // namespace
+
 MovePair Think(const SearchLimits& limits) {
   if (BoardWidth == 0) return {0, 0};  // no board before the first START
+  EnsureSearchStore();
   // A kept graph serves only the search type that built it.
   if (limits.searchType != GraphType) {
     ClearRootNode();
     GraphType = limits.searchType;
   }
-  if (limits.searchType == SearchType::AlphaBeta) return ThinkAlphaBeta(limits);
+  // The clock is read for a report only: a search's reads of it stay as
+  // they are without one.
+  ReportLimits = limits.report != nullptr ? &limits : nullptr;
+  if (ReportLimits != nullptr) ReportStart = limits.clock();
+  if (limits.searchType == SearchType::AlphaBeta) {
+    return ReportLimits != nullptr ? ThinkAndReportAlphaBeta(limits) : ThinkAlphaBeta(limits);
+  }
   // The first move of a game and the reply to the first stone initialise
   // the root only and take no time.
   const bool rootOnly = MoveCount < 2;
   RunProofSearch(limits, rootOnly ? 0 : limits.timeBudget(), rootOnly);
-  return ProofSearchMove();
+  const MovePair move = ProofSearchMove();
+  if (ReportLimits != nullptr) {
+    SearchReport report = StartReport(SearchType::Proof, SearchNodeCount - SearchKeptNodes);
+    DescribeProofRoot(report, RootNode, move);
+    limits.report(report);
+  }
+  return move;
 }
 
 }  // namespace tarvik

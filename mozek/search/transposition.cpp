@@ -3,27 +3,37 @@
 #include <cstring>
 
 #include "bcrt/checks.h"
-#include "bcrt/large_table.h"
 #include "mozek/search/node_store.h"
 
 namespace tarvik {
 
-TARVIK_LARGE_TABLE std::uint32_t TransNode[TransSlotCount];
-TARVIK_LARGE_TABLE std::uint16_t TransStamp[TransSlotCount];
+std::uint32_t* TransNode;
+std::uint16_t* TransStamp;
+// Those of the default pool until the stores are sized: a home slot has its
+// value before any table exists.
+std::uint32_t TransHomeCount = TransHomeSlots;
 
-void PrepareTransTable() {
-  PrepareLargeTable(TransNode, sizeof TransNode);
-  PrepareLargeTable(TransStamp, sizeof TransStamp);
+namespace {
+std::uint32_t LastSlotInUse = LastTransSlot;  // the overflow slot of the table in effect
+}  // namespace
+
+void SetTransTable(std::uint32_t* nodes, std::uint16_t* stamps, std::uint32_t homeSlots) {
+  TransNode = nodes;
+  TransStamp = stamps;
+  TransHomeCount = homeSlots;
+  LastSlotInUse = homeSlots;
 }
 
-void ClearTransTable() { std::memset(TransStamp, 0, sizeof TransStamp); }
+void ClearTransTable() {
+  std::memset(TransStamp, 0, (std::size_t{LastSlotInUse} + 1) * sizeof *TransStamp);
+}
 
 namespace {
 
 // The first slot at distance 1 .. 127 after the chain's end slot that is free
 // for the current search, within the table; NoSlot when there is none.
 TransPlace PlaceAfter(std::uint32_t end, std::uint16_t stamp) {
-  for (std::uint32_t d = 1; d <= TransLinkMask && end + d <= LastTransSlot; ++d) {
+  for (std::uint32_t d = 1; d <= TransLinkMask && end + d <= LastSlotInUse; ++d) {
     if (TransStamp[end + d] < stamp) return {NoNode, end, d};
   }
   return {NoNode, NoSlot, 0};
@@ -32,7 +42,7 @@ TransPlace PlaceAfter(std::uint32_t end, std::uint16_t stamp) {
 }  // namespace
 
 TransPlace LookupPosition(std::uint32_t home, std::uint64_t key, std::uint16_t stamp) {
-  TARVIK_CHECK(home < TransHomeSlots, "a lookup starts at a home slot");
+  TARVIK_CHECK(home < TransHomeCount, "a lookup starts at a home slot");
   std::uint32_t slot = home;
   if (TransStamp[slot] < stamp) return {NoNode, slot, 0};
   for (;;) {
@@ -46,7 +56,7 @@ TransPlace LookupPosition(std::uint32_t home, std::uint64_t key, std::uint16_t s
 
 void EnterPosition(const TransPlace& place, std::uint32_t node, std::uint16_t stamp) {
   if (place.slot == NoSlot) return;
-  TARVIK_CHECK(place.slot + place.distance <= LastTransSlot, "a new entry lies inside the table");
+  TARVIK_CHECK(place.slot + place.distance <= LastSlotInUse, "a new entry lies inside the table");
   TransStamp[place.slot] = static_cast<std::uint16_t>(stamp + place.distance);
   TransNode[place.slot + place.distance] = node;
   TransStamp[place.slot + place.distance] = stamp;

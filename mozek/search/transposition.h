@@ -37,22 +37,29 @@
 
 namespace tarvik {
 
-// Home slots 0 .. TransHomeSlots - 1, plus one slot that only takes probes
-// running past the highest home slot.
+// Home slots 0 .. TransHomeCount - 1, plus one slot that only takes probes
+// running past the highest home slot: TransSlotCount and LastTransSlot are
+// those of the default pool (capacity.h), TransHomeCount and LastSlotInUse
+// those in effect.
 constexpr std::uint32_t TransSlotCount = TransHomeSlots + 1;
 constexpr std::uint32_t LastTransSlot = TransSlotCount - 1;
 constexpr std::uint16_t TransLinkMask = 127;
 constexpr std::uint32_t NoSlot = 0xFFFFFFFF;
 
-extern std::uint32_t TransNode[TransSlotCount];
-extern std::uint16_t TransStamp[TransSlotCount];
+extern std::uint32_t* TransNode;
+extern std::uint16_t* TransStamp;
+extern std::uint32_t TransHomeCount;
+
+// Points the table at its arrays of homeSlots + 1 entries each (the store's
+// region, node_store.h).
+void SetTransTable(std::uint32_t* nodes, std::uint16_t* stamps, std::uint32_t homeSlots);
 
 // The home slot of a position: its 22-bit PositionIndex with the top 10 bits
 // of its PositionKey below, a 32-bit hash, scaled to the home slots. With
 // 2^22 home slots (the reference build) that is PositionIndex exactly.
 inline std::uint32_t HomeSlotOf(std::uint32_t index, std::uint64_t key) {
   const std::uint64_t hash = (static_cast<std::uint64_t>(index) << 10) | (key >> 54);
-  return static_cast<std::uint32_t>((hash * TransHomeSlots) >> 32);
+  return static_cast<std::uint32_t>((hash * TransHomeCount) >> 32);
 }
 
 // Result of a lookup: the node found, or NoNode with the place of a new
@@ -64,15 +71,11 @@ struct TransPlace {
   std::uint32_t distance;
 };
 
-// Faults both arrays in (with huge pages where granted); run once per
-// process, before the first search.
-void PrepareTransTable();
-
 // Every slot free (stamp 0).
 void ClearTransTable();
 
 // The node entered in the current search (stamp s) for the position with the
-// given home slot (HomeSlotOf, below TransHomeSlots) and PositionKey, or
+// given home slot (HomeSlotOf, below TransHomeCount) and PositionKey, or
 // NoNode and the place where a new entry goes.
 TransPlace LookupPosition(std::uint32_t home, std::uint64_t key, std::uint16_t stamp);
 

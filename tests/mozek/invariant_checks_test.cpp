@@ -85,7 +85,7 @@ const BrokenInvariant BrokenInvariants[] = {
      [] {
        SmallGame();
        ClearSearchGraph();
-       std::memset(NodeStamp, 0xFF, sizeof NodeStamp);  // every node protected
+       std::memset(NodeStamp, 0xFF, NodePoolSize * sizeof *NodeStamp);  // every node protected
        AllocateNode(5);
      }},
     {"no more stones are taken off than are on the board",

@@ -6,7 +6,10 @@
 #include <atomic>
 #include <charconv>
 #include <chrono>
+#include <cstdlib>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -17,7 +20,9 @@
 #include "protocol/byte_source.h"
 #include "protocol/command_loop.h"
 #include "protocol/reply_sink.h"
+#include "support/drawn_forbidden.h"
 #include "support/engine_process.h"
+#include "support/game_rules.h"
 
 namespace tarvik {
 namespace {
@@ -382,6 +387,266 @@ TEST(ExecutableMoves, AFixedNodeGameRepeatsUnderLoadAndMatchesTheLinkedSearch) {
     EXPECT_LE(*std::max_element(NewNodeCounts.begin(), NewNodeCounts.end()), MaxNode);
     EXPECT_GE(std::count(NewNodeCounts.begin(), NewNodeCounts.end(), MaxNode), Moves / 4);
   }
+}
+
+// A game of fixed-node searches (so the same commands give the same moves)
+// as a transcript of every line the engine writes: BEGIN, then the opponent
+// on the first empty cell of a fixed list each turn. `setting`, when
+// given, goes in after the other INFO lines.
+std::vector<std::string> DetailGame(const std::string& searchType, const char* setting) {
+  EngineProcess engine;
+  EXPECT_TRUE(engine.Started());
+  std::vector<std::string> lines;
+  bool board[15][15] = {};
+  std::string commands =
+      "START 15\nINFO max_node 3000\nINFO timeout_turn 60000\n"
+      "INFO timeout_match 0\nINFO search_type " +
+      searchType + "\n";
+  if (setting != nullptr) commands += std::string(setting) + "\n";
+  if (!engine.Send(commands)) return lines;
+  if (std::optional<std::string> ok = engine.ReadLine()) lines.push_back(*ok);
+  const int replies[][2] = {{8, 8}, {6, 8}, {8, 6}, {6, 6}, {9, 7},  {5, 7}, {7, 9}, {7, 5},
+                            {9, 9}, {5, 5}, {9, 5}, {5, 9}, {10, 8}, {4, 6}, {3, 3}, {11, 11}};
+  std::string request = "BEGIN";
+  for (int move = 0; move < 8; ++move) {
+    if (!engine.Send(request + "\n")) break;
+    for (;;) {
+      const std::optional<std::string> line = engine.ReadLine();
+      if (!line) return lines;
+      lines.push_back(*line);
+      int x = -1, y = -1;
+      if (!IsMoveReply(line, 15, x, y)) continue;
+      board[x][y] = true;
+      break;
+    }
+    for (const auto& reply : replies) {
+      if (board[reply[0]][reply[1]]) continue;
+      board[reply[0]][reply[1]] = true;
+      request = "TURN " + std::to_string(reply[0]) + "," + std::to_string(reply[1]);
+      break;
+    }
+  }
+  engine.Send("END\n");
+  lines.push_back(engine.ReadToEnd());
+  EXPECT_EQ(engine.WaitForExit(), std::optional<int>(0));
+  return lines;
+}
+
+// The fields of a detail line, checked against the format as they are
+// read: the type, the depth (alphabeta) and the root numbers (proof), the
+// score, the counts, and a principal variation of cells on the board. The
+// line's first move, or none.
+std::optional<std::pair<int, int>> ReadDetailLine(const std::string& line,
+                                                  const std::string& searchType) {
+  EXPECT_LE(line.size(), 322u) << line;
+  EXPECT_EQ(line.substr(line.size() - 2), "\r\n") << line;
+  std::istringstream in(line.substr(0, line.size() - 2));
+  std::string word, type;
+  in >> word >> type;
+  EXPECT_EQ(word, "MESSAGE");
+  EXPECT_EQ(type, searchType) << line;
+  in >> word;
+  const auto number = [&in](std::string& text) {
+    in >> text;
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+  };
+  std::string value;
+  if (searchType == "alphabeta") {
+    EXPECT_EQ(word, "depth") << line;
+    EXPECT_TRUE(number(value)) << line;
+    in >> word;
+  }
+  if (word == "pn") {
+    in >> value;
+    EXPECT_TRUE(value == "inf" || value.find_first_not_of("0123456789") == std::string::npos);
+    in >> word >> value;
+    EXPECT_EQ(word, "dn") << line;
+    in >> word;
+  } else {
+    EXPECT_NE(searchType, "proof") << "the proof search gives its numbers: " << line;
+  }
+  EXPECT_EQ(word, "score") << line;
+  in >> value;
+  if (value == "win" || value == "loss") {
+    in >> word;
+    EXPECT_EQ(word, "in") << line;
+    EXPECT_TRUE(number(value)) << line;
+  } else if (value != "none") {
+    EXPECT_NE(value.find_first_of("0123456789"), std::string::npos) << line;
+  }
+  std::string nodes, nps, ms;
+  in >> word;
+  EXPECT_EQ(word, "nodes");
+  EXPECT_TRUE(number(nodes)) << line;
+  in >> word;
+  EXPECT_EQ(word, "nps");
+  EXPECT_TRUE(number(nps)) << line;
+  in >> word;
+  EXPECT_EQ(word, "ms");
+  EXPECT_TRUE(number(ms)) << line;
+  const auto digits = [](const std::string& text) {
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+  };
+  if (digits(nodes) && digits(nps) && digits(ms)) {
+    EXPECT_EQ(std::stoull(nps), std::stoull(nodes) * 1000 / std::max(1ull, std::stoull(ms)))
+        << line;
+  }
+  in.clear();
+  in >> word;
+  EXPECT_EQ(word, "pv") << line;
+  std::optional<std::pair<int, int>> first;
+  while (in >> word) {
+    int x = -1, y = -1;
+    const std::optional<std::string> move(word + "\r\n");
+    EXPECT_TRUE(IsMoveReply(move, 15, x, y)) << word << " in " << line;
+    if (!first) first = std::pair{x, y};
+  }
+  return first;
+}
+
+// Under each search type: with show_detail 1 every move reply comes right
+// after a detail line whose first move is that move, and without the
+// detail lines the game is the same; with show_detail 0 the whole output
+// is byte for byte what it is when show_detail is never sent.
+TEST(ExecutableDetail, ALineBeforeEveryMoveAndNothingWhenOff) {
+  for (const std::string searchType : {"proof", "alphabeta"}) {
+    SCOPED_TRACE(searchType);
+    const std::vector<std::string> plain = DetailGame(searchType, nullptr);
+    ASSERT_EQ(plain.size(), 10u) << "OK, eight moves and the farewell";
+    EXPECT_EQ(DetailGame(searchType, "INFO show_detail 0"), plain);
+    const std::vector<std::string> detailed = DetailGame(searchType, "INFO show_detail 1");
+    std::vector<std::string> moves;
+    // Under alphabeta the evaluation search's lines come one per completed
+    // iteration, depth 1, 2, 3 and on (from 1 again when its choice is
+    // searched anew); this opening leaves it something to search.
+    int depth = 0, deepest = 0;
+    for (std::size_t k = 0; k < detailed.size(); ++k) {
+      int x = -1, y = -1;
+      if (detailed[k].rfind("MESSAGE ", 0) == 0 && k + 1 < detailed.size()) {
+        ReadDetailLine(detailed[k], searchType);
+        if (searchType == "alphabeta") {
+          const int next = std::atoi(detailed[k].c_str() + detailed[k].find("depth ") + 6);
+          if (next > 0) {
+            EXPECT_TRUE(next == depth + 1 || next == 1) << detailed[k];
+          }
+          depth = next;
+          deepest = std::max(deepest, next);
+        }
+      } else {
+        moves.push_back(detailed[k]);
+        depth = 0;
+      }
+      if (!IsMoveReply(detailed[k], 15, x, y)) continue;
+      ASSERT_GT(k, 0u);
+      EXPECT_EQ(ReadDetailLine(detailed[k - 1], searchType), (std::pair{x, y}))
+          << "the line right before move " << detailed[k];
+    }
+    EXPECT_EQ(moves, plain);
+    if (searchType == "alphabeta") {
+      EXPECT_GE(deepest, 3);
+    }
+  }
+}
+
+// A memory limit below the least pool: one MESSAGE line before the game's
+// first move, then play as usual. Bad values follow the number rules and
+// leave the engine playing.
+TEST(ExecutableMemory, BelowTheLeastPoolItSaysSoAndPlays) {
+  EngineProcess engine;
+  ASSERT_TRUE(engine.Started());
+  ASSERT_TRUE(engine.Send("START 15\nINFO max_memory 1000\nINFO timeout_turn 500\n"));
+  EXPECT_EQ(engine.ReadLine(), std::optional<std::string>("OK\r\n"));
+  ASSERT_TRUE(engine.Send("BEGIN\n"));
+  const std::optional<std::string> message = engine.ReadLine();
+  ASSERT_TRUE(message);
+  EXPECT_EQ(message->rfind("MESSAGE max_memory is below", 0), 0u) << *message;
+  int x = -1, y = -1;
+  EXPECT_TRUE(IsMoveReply(engine.ReadLine(), 15, x, y));
+  EXPECT_TRUE(IsMoveReply(engine.Ask("TURN 0,0"), 15, x, y)) << "said once a game";
+  for (const char* value : {"-5", "x", "2147483648", "0"}) {
+    SCOPED_TRACE(value);
+    ASSERT_TRUE(engine.Send("INFO max_memory " + std::string(value) + "\n"));
+    EXPECT_EQ(engine.Ask("START 15"), std::optional<std::string>("OK\r\n"));
+    EXPECT_TRUE(IsMoveReply(engine.Ask("BEGIN"), 15, x, y));
+    EXPECT_TRUE(IsMoveReply(engine.Ask("TURN 0,0"), 15, x, y));
+  }
+  EXPECT_EQ(engine.Ask("END"), std::optional<std::string>(Bye));
+  EXPECT_EQ(engine.WaitForExit(), std::optional<int>(0));
+}
+
+// The drawn forbidden-point positions, with stones added on the far cells
+// until both players have as many (Black to move): under renju the reply
+// lists exactly the cells the tests' own judge finds forbidden; under
+// freestyle, and with White to move, none.
+TEST(ExecutableForbid, ListsTheJudgesCellsUnderRenjuAlone) {
+  EngineProcess engine;
+  ASSERT_TRUE(engine.Started());
+  int listed = 0;
+  for (const test_support::DrawnForbidden& drawn : test_support::DrawnForbiddenCases()) {
+    SCOPED_TRACE(drawn.name);
+    const std::vector<std::string> rows = test_support::DrawnRows(drawn.board);
+    const int size = static_cast<int>(rows.size());
+    referee::RuleBoard board;
+    board.Clear(size);
+    int counts[3] = {};
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        const int seat = rows[y][x] == 'X' ? 1 : rows[y][x] == 'O' ? 2 : 0;
+        board.Set(x, y, seat);
+        ++counts[seat];
+      }
+    }
+    for (int cell = size * size - 1; cell >= 0 && counts[1] != counts[2]; --cell) {
+      const int x = cell % size, y = cell / size, seat = counts[1] < counts[2] ? 1 : 2;
+      if (board.At(x, y) != 0) continue;
+      board.Set(x, y, seat);
+      ++counts[seat];
+    }
+    std::string stones;
+    std::set<std::pair<int, int>> expected;
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        if (board.At(x, y) != 0) {
+          stones += std::to_string(x) + "," + std::to_string(y) + "," +
+                    std::to_string(board.At(x, y)) + "\n";
+        } else if (board.ForbiddenFor(x, y, 1) != referee::Forbidden::None) {
+          expected.insert({x, y});
+        }
+      }
+    }
+    // The reply goes row by row.
+    std::string forbid = "FORBID ";
+    for (int y = 0; y < size; ++y) {
+      for (int x = 0; x < size; ++x) {
+        if (!expected.count({x, y})) continue;
+        forbid += (x < 10 ? "0" : "") + std::to_string(x) + (y < 10 ? "0" : "") + std::to_string(y);
+      }
+    }
+    listed += static_cast<int>(expected.size());
+    for (const char* rule : {"4", "0"}) {
+      ASSERT_TRUE(engine.Send("START " + std::to_string(size) + "\nINFO rule " + rule + "\n"));
+      EXPECT_EQ(engine.ReadLine(), std::optional<std::string>("OK\r\n"));
+      int x = -1, y = -1;
+      ASSERT_TRUE(IsMoveReply(engine.Ask("BOARD\n" + stones + "DONE"), size, x, y));
+      EXPECT_EQ(engine.Ask("TAKEBACK"), std::optional<std::string>("OK\r\n"));
+      EXPECT_EQ(engine.Ask("YXSHOWFORBID"),
+                std::optional<std::string>((rule[0] == '4' ? forbid : "FORBID ") + ".\r\n"))
+          << "rule " << rule;
+    }
+    // One Black stone more (the engine's, on the first empty cell): White to move.
+    int empty = 0;
+    while (board.At(empty % size, empty / size) != 0) ++empty;
+    const std::string cell = std::to_string(empty % size) + "," + std::to_string(empty / size);
+    ASSERT_TRUE(engine.Send("START " + std::to_string(size) + "\nINFO rule 4\n"));
+    EXPECT_EQ(engine.ReadLine(), std::optional<std::string>("OK\r\n"));
+    int x = -1, y = -1;
+    ASSERT_TRUE(IsMoveReply(engine.Ask("BOARD\n" + stones + "DONE"), size, x, y));
+    EXPECT_EQ(engine.Ask("TAKEBACK"), std::optional<std::string>("OK\r\n"));
+    EXPECT_EQ(engine.Ask("PLAY " + cell), std::optional<std::string>(cell + "\r\n"));
+    EXPECT_EQ(engine.Ask("YXSHOWFORBID"), std::optional<std::string>("FORBID .\r\n"));
+  }
+  EXPECT_GT(listed, 10);
+  EXPECT_EQ(engine.Ask("END"), std::optional<std::string>(Bye));
 }
 
 }  // namespace
