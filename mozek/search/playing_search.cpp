@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "mozek/candidates/rule_threat_filter.h"
+#include "mozek/evaluation/threat_map.h"
 #include "mozek/position/board.h"
 #include "mozek/position/forbidden.h"
 #include "mozek/position/stones.h"
@@ -165,6 +166,8 @@ MovePair ThinkAlphaBeta(const SearchLimits& limits) {
     std::uint16_t cells[CandidateLimit + 1];
     unsigned count = 0;
     const bool forbiddenToEngine = RestrictedPlayer() == CellOwn;
+    const bool exactFive = EvaluationRules.rule == GameRule::ExactFive;
+    RefreshEvaluation();
     std::uint32_t edge = root.FirstEdge;
     for (unsigned i = 1; i <= root.CandidateCount; ++i) {
       const bool tried = i <= root.Expanded;
@@ -172,8 +175,15 @@ MovePair ThinkAlphaBeta(const SearchLimits& limits) {
       if (tried) edge = EdgeNext[edge];
       if (!lost) {
         // An open-area list (a board with no scored cell left) is not
-        // filtered by the rule: the engine's forbidden cells leave it here.
-        if (!forbiddenToEngine || !IsForbidden(root.Candidates[i], CellOwn)) {
+        // filtered by the rule: the engine's forbidden cells leave it here,
+        // and under exact five its sixes on cells worth nothing to either
+        // player (they block nothing and win nothing).
+        const std::uint16_t c = root.Candidates[i];
+        const bool useless =
+            forbiddenToEngine ? IsForbidden(c, CellOwn)
+                              : exactFive && CellScoreSum[c] == 0 &&
+                                    ForbiddenMoveUnscreened(c, CellOwn) == ForbiddenKind::Overline;
+        if (!useless) {
           cells[count++] = root.Candidates[i];
         }
       } else {

@@ -107,14 +107,15 @@ TEST(SoakGames, WholeGamesUnderEachRule) {
 
 // The evaluation search, the engine against itself with no move limit, on
 // boards small enough to fill: every game runs to a five or the last cell,
-// through the nearly full boards where few moves are left, under freestyle
-// and renju. (Under exact five a dead board can leave the engine a cell that
-// makes six, which the referee lists as a false win.)
+// through the nearly full boards where few moves are left, under every
+// rule: under exact five a dead board leaves cells that make six, which the
+// engine plays only when nothing else is left.
 TEST(SoakGames, EvaluationSearchGamesRunToTheEnd) {
   const struct {
     std::uint64_t seed;
     int size, rule;
-  } games[] = {{31, 7, 0}, {32, 8, 4}, {33, 7, 4}, {34, 10, 0}, {35, 10, 4}};
+  } games[] = {{31, 7, 0},  {32, 8, 4}, {33, 7, 4}, {34, 10, 0},
+               {35, 10, 4}, {36, 7, 1}, {37, 8, 1}, {38, 10, 1}};
   for (const auto& game : games) {
     SoakGameSettings settings = QuickGame(game.seed, game.size, SoakOpponent::Engine);
     settings.rule = game.rule;

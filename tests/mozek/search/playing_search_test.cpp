@@ -531,11 +531,12 @@ TEST(PlayingSearch, AProofSearchAfterItStartsFresh) {
   EXPECT_EQ(SearchNodeCount, nodes);
 }
 
-// A 6x6 board under renju where no cell is worth anything to either player,
-// so the root list is the open area's, which the rule's filter never sees.
-// The engine is Black; the gap in its top row (X) would make six, and the
-// other empty cell is legal. The board and its mirror image, so that the
-// forbidden cell comes first in one of them.
+// A 6x6 board where no cell is worth anything to either player, so the
+// root list is the open area's, which the rule's filter never sees. The gap
+// in the engine's top row (X) would make six: forbidden to it under renju,
+// where it is Black, and under exact five a six that wins nothing and blocks
+// nothing; the other empty cell is legal. The board and its mirror image, so
+// that the gap comes first in one of them.
 Position DeadBoard(bool mirrored) {
   const char* rows[] = {"XXX.XX", "OOXXO.", "OXOOOX", "XOXXOO", "OXOOOO", "OOXXXX"};
   Position position;
@@ -549,16 +550,19 @@ Position DeadBoard(bool mirrored) {
   return position;
 }
 
-TEST(PlayingSearch, NeverPlaysAForbiddenCellOfTheOpenArea) {
-  for (const bool mirrored : {false, true}) {
-    test_support::NewGame(6);
-    SetGameRule(GameRule::Renju);
-    const Position position = DeadBoard(mirrored);
-    test_support::PlaceAlternately(CellOwn, position.engine, position.other);
-    const std::uint16_t gap = CellOfSpot({mirrored ? 2 : 3, 0});
-    ASSERT_EQ(ForbiddenMove(gap, CellOwn), ForbiddenKind::Overline);
-    const std::uint16_t cell = CellOf(Think(PlayingLimits()));
-    EXPECT_EQ(cell, CellOfSpot({mirrored ? 0 : 5, 1})) << "mirrored " << mirrored;
+TEST(PlayingSearch, NeverPlaysAUselessSixOfTheOpenArea) {
+  for (const GameRule rule : {GameRule::Renju, GameRule::ExactFive}) {
+    for (const bool mirrored : {false, true}) {
+      test_support::NewGame(6);
+      SetGameRule(rule);
+      const Position position = DeadBoard(mirrored);
+      test_support::PlaceAlternately(CellOwn, position.engine, position.other);
+      const std::uint16_t gap = CellOfSpot({mirrored ? 2 : 3, 0});
+      ASSERT_EQ(ForbiddenMoveUnscreened(gap, CellOwn), ForbiddenKind::Overline);
+      const std::uint16_t cell = CellOf(Think(PlayingLimits()));
+      EXPECT_EQ(cell, CellOfSpot({mirrored ? 0 : 5, 1}))
+          << "rule " << static_cast<int>(rule) << ", mirrored " << mirrored;
+    }
   }
   SetGameRule(GameRule::Freestyle);
 }
