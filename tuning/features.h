@@ -1,0 +1,40 @@
+// The evaluation as a linear function of its weights: how many of each
+// weighted shape a position holds for the side to move and for the side
+// that waits, so that PositionScore is the dot product of these features
+// with the rule's weights.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "mozek/evaluation/position_score.h"
+
+namespace tarvik::tuning {
+
+// ShapeWeights' fields, in their order.
+inline constexpr int ShapeCount = 9;
+// The side to move's shapes, then the waiting side's (counted negative).
+inline constexpr int FeatureCount = 2 * ShapeCount;
+
+using Features = std::array<double, FeatureCount>;
+using WeightVector = std::array<double, FeatureCount>;
+
+// The name of feature i (its side and shape).
+const char* FeatureName(int i);
+
+// The weights as one vector, the mover's first, and back (rounded to the
+// nearest whole number).
+WeightVector VectorOf(const RuleWeights& weights);
+RuleWeights RoundedWeights(const WeightVector& vector);
+
+// The features of the position as PositionScore(mover, restricted) reads
+// it: the threat map as the last RefreshEvaluation left it.
+Features PositionFeatures(std::uint8_t mover, std::uint8_t restricted);
+
+double Dot(const Features& features, const WeightVector& weights);
+
+// Whether either side has a cell that makes five: a four on the board, a
+// position the evaluation is not asked about.
+bool FourOnBoard();
+
+}  // namespace tarvik::tuning
