@@ -20,7 +20,7 @@ constexpr const char* Names[FeatureCount] = {
     "mover double three",   "mover four",           "mover open three",  "mover closed three",
     "mover open two",       "waiting five",         "waiting open four", "waiting double four",
     "waiting four-three",   "waiting double three", "waiting four",      "waiting open three",
-    "waiting closed three", "waiting open two"};
+    "waiting closed three", "waiting open two",     "black to move"};
 
 }  // namespace
 
@@ -48,7 +48,7 @@ RuleWeights RoundedWeights(const WeightVector& vector) {
 // one side and 0 for the rest it is that feature.
 Features PositionFeatures(std::uint8_t mover, std::uint8_t restricted) {
   Features features{};
-  for (int i = 0; i < FeatureCount; ++i) {
+  for (int i = 0; i < TableWeightCount; ++i) {
     WeightVector unit{};
     unit[i] = 1;
     features[i] = PositionScore(mover, restricted, RoundedWeights(unit));

@@ -13,8 +13,14 @@ namespace tarvik::tuning {
 
 // ShapeWeights' fields, in their order.
 inline constexpr int ShapeCount = 9;
-// The side to move's shapes, then the waiting side's (counted negative).
-inline constexpr int FeatureCount = 2 * ShapeCount;
+// The side to move's shapes, then the waiting side's (counted negative):
+// the table's weights.
+inline constexpr int TableWeightCount = 2 * ShapeCount;
+// Then one the engine's score does not have, which the fit uses to take the
+// first move's advantage out of the shapes' weights: +1 when Black is to
+// move, -1 when White is.
+inline constexpr int ColourFeature = TableWeightCount;
+inline constexpr int FeatureCount = TableWeightCount + 1;
 
 using Features = std::array<double, FeatureCount>;
 using WeightVector = std::array<double, FeatureCount>;
@@ -22,13 +28,13 @@ using WeightVector = std::array<double, FeatureCount>;
 // The name of feature i (its side and shape).
 const char* FeatureName(int i);
 
-// The weights as one vector, the mover's first, and back (rounded to the
-// nearest whole number).
+// The weights as one vector, the mover's first (the colour's weight 0), and
+// back (rounded to the nearest whole number).
 WeightVector VectorOf(const RuleWeights& weights);
 RuleWeights RoundedWeights(const WeightVector& vector);
 
 // The features of the position as PositionScore(mover, restricted) reads
-// it: the threat map as the last RefreshEvaluation left it.
+// it: the threat map as the last RefreshEvaluation left it (the colour's 0).
 Features PositionFeatures(std::uint8_t mover, std::uint8_t restricted);
 
 double Dot(const Features& features, const WeightVector& weights);

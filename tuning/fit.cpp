@@ -91,15 +91,17 @@ double FitScale(const std::vector<Sample>& samples, const WeightVector& weights)
   return std::exp((low + high) / 2);
 }
 
-FitResult FitWeights(const std::vector<Sample>& samples, const WeightVector& start, double scale,
-                     const FitOptions& options) {
+namespace {
+
+// Newton's steps from `initial`; the ridge pulls toward `start`.
+FitResult Newton(const std::vector<Sample>& samples, const WeightVector& initial,
+                 const WeightVector& start, double scale, const FitOptions& options) {
   FitResult result;
-  result.weights = start;
+  result.weights = initial;
   const auto objective = [&](const WeightVector& weights) {
     return LogLoss(samples, weights, scale) + Penalty(weights, start, scale, options);
   };
-  result.lossBefore = LogLoss(samples, start, scale);
-  double current = objective(start);
+  double current = objective(initial);
   const double count = samples.empty() ? 1 : static_cast<double>(samples.size());
   for (int step = 0; step < options.steps; ++step) {
     // Gradient and Hessian in scale units (theta = w / scale).
@@ -147,6 +149,32 @@ FitResult FitWeights(const std::vector<Sample>& samples, const WeightVector& sta
     if (!lowered) break;
     ++result.steps;
   }
+  return result;
+}
+
+}  // namespace
+
+FitResult FitWeights(const std::vector<Sample>& samples, const WeightVector& start, double scale,
+                     const FitOptions& options) {
+  FitOptions held = options;
+  FitResult result = Newton(samples, start, start, scale, held);
+  // A shape's weight that comes out below 0 is held at 0 and the rest
+  // fitted again, until none does.
+  for (int round = 0; options.nonNegative && round < TableWeightCount; ++round) {
+    WeightVector clipped = result.weights;
+    bool any = false;
+    for (int i = 0; i < TableWeightCount; ++i) {
+      if (held.frozen[i] || clipped[i] >= 0) continue;
+      clipped[i] = 0;
+      held.frozen[i] = true;
+      any = true;
+    }
+    if (!any) break;
+    const int steps = result.steps;
+    result = Newton(samples, clipped, start, scale, held);
+    result.steps += steps;
+  }
+  result.lossBefore = LogLoss(samples, start, scale);
   result.lossAfter = LogLoss(samples, result.weights, scale);
   return result;
 }

@@ -37,6 +37,10 @@ struct FitOptions {
   // Weights held at their starting value (shapes that the samples never
   // hold, or hold only in decided positions).
   std::array<bool, FeatureCount> frozen{};
+  // No shape's weight below 0 (a shape never costs its owner): a weight
+  // that the fit takes below 0 is held at 0. The colour's may take either
+  // sign.
+  bool nonNegative = false;
 };
 
 struct FitResult {

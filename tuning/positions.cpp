@@ -41,7 +41,9 @@ std::vector<Sample> PositionsOf(const GameRecord& game, GameRule rule, int size)
         const double result = game.winner == 0 ? 0.5 : (game.winner == mover ? 1.0 : 0.0);
         const double offset = FourWin(Opponent(mover)) ? -WaitingFourWinPenalty : 0;
         RefreshEvaluation();
-        samples.push_back({PositionFeatures(mover, restricted), result, offset});
+        Sample sample{PositionFeatures(mover, restricted), result, offset};
+        sample.features[ColourFeature] = mover == CellOwn ? 1 : -1;
+        samples.push_back(sample);
       }
     }
     engine::Place({game.moves[i].x, game.moves[i].y}, mover);

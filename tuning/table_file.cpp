@@ -144,9 +144,9 @@ bool ParseTable(const std::string& text, WeightTable& table, std::string& error)
     error = "no table FittedWeights";
     return false;
   }
-  if (numbers.size() != static_cast<std::size_t>(RuleCount * FeatureCount)) {
+  if (numbers.size() != static_cast<std::size_t>(RuleCount * TableWeightCount)) {
     error = "the table holds " + std::to_string(numbers.size()) + " numbers, not " +
-            std::to_string(RuleCount * FeatureCount);
+            std::to_string(RuleCount * TableWeightCount);
     return false;
   }
   errno = 0;
@@ -157,8 +157,9 @@ bool ParseTable(const std::string& text, WeightTable& table, std::string& error)
   }
   for (int rule = 0; rule < RuleCount; ++rule) {
     WeightVector vector{};
-    for (int i = 0; i < FeatureCount; ++i)
-      vector[i] = static_cast<double>(numbers[static_cast<std::size_t>(rule * FeatureCount + i)]);
+    for (int i = 0; i < TableWeightCount; ++i)
+      vector[i] =
+          static_cast<double>(numbers[static_cast<std::size_t>(rule * TableWeightCount + i)]);
     read.rules[rule] = RoundedWeights(vector);
   }
   table = read;

@@ -31,6 +31,7 @@ constexpr const char* Usage =
     "  --jobs N              games at once (default 6)\n"
     "  --steps N             Newton steps of the fit (default 30)\n"
     "  --ridge R             pull toward the base weights (default 0)\n"
+    "  --signed              let a shape's weight go below 0 (default: held at 0 or more)\n"
     "  --min-count N         weights of shapes in fewer positions keep their base value\n"
     "                        (default 200)\n"
     "  --base FILE           the table the fit starts from (default: the engine's,\n"
@@ -45,6 +46,7 @@ struct Options {
   std::string out;
   std::string command = "tarvik-tune";
   int minCount = 200;
+  Options() { fit.nonNegative = true; }
 };
 
 bool ParseRules(const std::string& text, std::vector<GameRule>& rules) {
@@ -75,6 +77,11 @@ bool ParseOptions(int argc, char** argv, Options& options) {
   options.games.engine = TARVIK_ENGINE_PATH;
   for (int i = 1; i < argc; ++i) {
     const std::string option = argv[i];
+    if (option == "--signed") {
+      options.fit.nonNegative = false;
+      options.command += " --signed";
+      continue;
+    }
     if (option == "--help" || option == "-h" || i + 1 >= argc) return false;
     const std::string value = argv[++i];
     // Where the table goes and how many games run at once change nothing
@@ -177,12 +184,12 @@ int Run(const Options& options) {
     const double scale = FitScale(samples, start);
     const FitResult result = FitWeights(samples, start, scale, fit);
     table.rules[r] = RoundedWeights(result.weights);
-    char note[200];
+    char note[300];
     std::snprintf(note, sizeof note,
                   "fitted to %zu positions of %zu games (Black %d, White %d, drawn %d), scale "
-                  "%.1f, log loss %.4f to %.4f",
+                  "%.1f, log loss %.4f to %.4f, Black to move worth %.0f",
                   samples.size(), records.size(), wins[1], wins[2], wins[0], scale,
-                  result.lossBefore, result.lossAfter);
+                  result.lossBefore, result.lossAfter, result.weights[ColourFeature]);
     table.notes[r] = note;
     std::printf("%s: %s; %d Newton steps, forbidden moves %d, faults %d\n", RuleTitle(r), note,
                 result.steps, forbidden, faults);
@@ -190,7 +197,7 @@ int Run(const Options& options) {
     for (const int count : held) std::printf(" %d", count);
     std::printf(" positions\n");
     PrintWeights("base", start);
-    PrintWeights("fitted", VectorOf(table.rules[r]));
+    PrintWeights("fitted", result.weights);
     std::fflush(stdout);
   }
   std::ofstream out(options.out);

@@ -106,8 +106,10 @@ TEST(Features, PositionsCarryTheResultForTheSideToMove) {
   // of its open three, a win by fours that decides the position at the
   // search's horizon; later Black has a four on the board.
   ASSERT_EQ(samples.size(), 6u);
-  for (std::size_t i = 0; i < samples.size(); ++i)
+  for (std::size_t i = 0; i < samples.size(); ++i) {
     EXPECT_EQ(samples[i].result, i % 2 == 0 ? 1.0 : 0.0) << i;
+    EXPECT_EQ(samples[i].features[ColourFeature], i % 2 == 0 ? 1 : -1) << i;
+  }
   // Before stone 5, White to move faces Black's open three: the waiting
   // side's open-four cells count against the mover, and Black's win by
   // fours costs White the horizon's penalty.
@@ -119,7 +121,7 @@ TEST(Features, PositionsCarryTheResultForTheSideToMove) {
   // open-three cells count for it.
   EXPECT_GT(samples[4].features[6], 0);
   // The empty board holds no shape.
-  for (const double f : samples[0].features) EXPECT_EQ(f, 0);
+  for (int i = 0; i < TableWeightCount; ++i) EXPECT_EQ(samples[0].features[i], 0) << i;
 
   for (const Sample& sample : PositionsOf(BlackFiveGame(0), GameRule::Freestyle, 15))
     EXPECT_EQ(sample.result, 0.5);

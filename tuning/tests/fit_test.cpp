@@ -14,9 +14,9 @@ namespace {
 
 // Weights in the engine's units: the mover's shapes count for, the waiting
 // side's against (the features hold them negative). The two fives never
-// occur, as in real positions.
-const WeightVector Truth = {5000, 900, 700, 500, 300, 80, 50, 12, 6,
-                            150,  600, 400, 300, 200, 40, 30, 8,  4};
+// occur, as in real positions; the last is the first move's edge.
+const WeightVector Truth = {5000, 900, 700, 500, 300, 80, 50, 12, 6,  150,
+                            600,  400, 300, 200, 40,  30, 8,  4,  400};
 constexpr double TrueScale = 300;
 
 // A uniform draw in [0, 1) from the generator's raw output, the same on
@@ -40,6 +40,7 @@ std::vector<Sample> SyntheticSamples(int count) {
         sample.features[side * ShapeCount + k] = side == 0 ? shapes : -shapes;
       }
     }
+    sample.features[ColourFeature] = Uniform(random) < 0.5 ? 1 : -1;
     const double p = 1 / (1 + std::exp(-Dot(sample.features, Truth) / TrueScale));
     sample.result = Uniform(random) < p ? 1 : 0;
     samples.push_back(sample);
@@ -90,6 +91,31 @@ TEST(Fit, RidgeHoldsTheFitNearItsStart) {
   const int openThree = 6;
   EXPECT_NEAR(free.weights[openThree], Truth[openThree], 10);
   EXPECT_NEAR(held.weights[openThree], start[openThree], 5);
+}
+
+// Data made with a negative weight: held at 0, the others fitted around it;
+// let free, the fit finds it below 0.
+TEST(Fit, NonNegativeHoldsAShapeAtZero) {
+  std::vector<Sample> samples = SyntheticSamples(30000);
+  const int closedThree = 7;
+  WeightVector truth = Truth;
+  truth[closedThree] = -40;
+  std::mt19937_64 random(7);
+  for (Sample& sample : samples) {
+    const double p = 1 / (1 + std::exp(-Dot(sample.features, truth) / TrueScale));
+    sample.result = Uniform(random) < p ? 1 : 0;
+  }
+  WeightVector start = Truth;
+  FitOptions options;
+  options.frozen[0] = options.frozen[ShapeCount] = true;
+  const FitResult free = FitWeights(samples, start, TrueScale, options);
+  EXPECT_NEAR(free.weights[closedThree], -40, 10);
+  options.nonNegative = true;
+  const FitResult held = FitWeights(samples, start, TrueScale, options);
+  EXPECT_EQ(held.weights[closedThree], 0);
+  for (int i = 0; i < FeatureCount; ++i) EXPECT_GE(held.weights[i], 0) << FeatureName(i);
+  EXPECT_GT(held.lossAfter, free.lossAfter);
+  EXPECT_LT(held.lossAfter, held.lossBefore);
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ namespace {
 
 void ExpectSameWeights(const RuleWeights& a, const RuleWeights& b, const std::string& what) {
   const WeightVector va = VectorOf(a), vb = VectorOf(b);
-  for (int i = 0; i < FeatureCount; ++i) EXPECT_EQ(va[i], vb[i]) << what << ", " << FeatureName(i);
+  for (int i = 0; i < TableWeightCount; ++i)
+    EXPECT_EQ(va[i], vb[i]) << what << ", " << FeatureName(i);
 }
 
 WeightTable SampleTable() {
