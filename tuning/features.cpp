@@ -62,9 +62,10 @@ double Dot(const Features& features, const WeightVector& weights) {
   return sum;
 }
 
-bool FourOnBoard() {
+bool FourOnBoard(std::uint8_t player) {
+  const std::uint32_t* values = player == CellOwn ? CellScore1 : CellScore2;
   for (unsigned c = BoardWidth + 1u; c <= LastCell; ++c)
-    if (CellScore1[c] >= Five || CellScore2[c] >= Five) return true;
+    if (values[c] >= Five) return true;
   return false;
 }
 

@@ -39,8 +39,7 @@ Features PositionFeatures(std::uint8_t mover, std::uint8_t restricted);
 
 double Dot(const Features& features, const WeightVector& weights);
 
-// Whether either side has a cell that makes five: a four on the board, a
-// position the evaluation is not asked about.
-bool FourOnBoard();
+// Whether `player` (1 or 2) has a cell that makes five: a four on the board.
+bool FourOnBoard(std::uint8_t player);
 
 }  // namespace tarvik::tuning

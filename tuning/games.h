@@ -48,8 +48,8 @@ struct GameRecord {
 std::vector<GameRecord> PlayGames(const GameOptions& options);
 
 // The positions of a game after its opening in which the evaluation search
-// reads the evaluation: no four on the board, and no win by fours for the
-// side to move within the search's horizon. Each is labelled with the
+// can read the evaluation: no four of the side to move on the board, and no
+// win by fours for it within the search's horizon. Each is labelled with the
 // game's result for the side to move, and carries the horizon's penalty
 // when the side that waits has a win by fours. Plays the game over on the engine's own board and
 // threat map under the rule.

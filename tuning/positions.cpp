@@ -37,7 +37,7 @@ std::vector<Sample> PositionsOf(const GameRecord& game, GameRule rule, int size)
     const std::uint8_t mover = i % 2 == 0 ? CellOwn : CellOther;
     if (static_cast<int>(i) >= game.openingStones) {
       RefreshEvaluation();
-      if (!FourOnBoard() && !FourWin(mover)) {
+      if (!FourOnBoard(mover) && !FourWin(mover)) {
         const double result = game.winner == 0 ? 0.5 : (game.winner == mover ? 1.0 : 0.0);
         const double offset = FourWin(Opponent(mover)) ? -WaitingFourWinPenalty : 0;
         RefreshEvaluation();

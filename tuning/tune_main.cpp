@@ -173,9 +173,9 @@ int Run(const Options& options) {
     clean = clean && forbidden == 0 && faults == 0;
     const WeightVector start = VectorOf(base.rules[r]);
     FitOptions fit = options.fit;
-    // A five cell is a four on the board, which no sample holds; a shape
-    // that few samples hold cannot be fitted.
-    fit.frozen[0] = fit.frozen[ShapeCount] = true;
+    // The mover's five cell is a four on the board, which no sample holds;
+    // a shape that few samples hold cannot be fitted.
+    fit.frozen[0] = true;
     int held[FeatureCount] = {};
     for (const Sample& sample : samples)
       for (int i = 0; i < FeatureCount; ++i) held[i] += sample.features[i] != 0;

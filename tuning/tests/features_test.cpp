@@ -102,14 +102,20 @@ GameRecord BlackFiveGame(int winner) {
 
 TEST(Features, PositionsCarryTheResultForTheSideToMove) {
   const std::vector<Sample> samples = PositionsOf(BlackFiveGame(1), GameRule::Freestyle, 15);
-  // Before stones 0 to 5. Before stone 6 Black, to move, makes an open four
-  // of its open three, a win by fours that decides the position at the
-  // search's horizon; later Black has a four on the board.
-  ASSERT_EQ(samples.size(), 6u);
+  // Before stones 0 to 5 and 7. Before stone 6 Black, to move, makes an
+  // open four of its open three, a win by fours that decides the position
+  // at the search's horizon; before stone 8 Black, to move, has a four.
+  const std::size_t before[] = {0, 1, 2, 3, 4, 5, 7};
+  ASSERT_EQ(samples.size(), std::size(before));
   for (std::size_t i = 0; i < samples.size(); ++i) {
-    EXPECT_EQ(samples[i].result, i % 2 == 0 ? 1.0 : 0.0) << i;
-    EXPECT_EQ(samples[i].features[ColourFeature], i % 2 == 0 ? 1 : -1) << i;
+    const bool blackMoves = before[i] % 2 == 0;
+    EXPECT_EQ(samples[i].result, blackMoves ? 1.0 : 0.0) << before[i];
+    EXPECT_EQ(samples[i].features[ColourFeature], blackMoves ? 1 : -1) << before[i];
   }
+  // Before stone 7 White faces Black's open four: its two five cells count
+  // against White, and so does Black's win.
+  EXPECT_EQ(samples[6].features[ShapeCount], -2);
+  EXPECT_LT(samples[6].offset, 0);
   // Before stone 5, White to move faces Black's open three: the waiting
   // side's open-four cells count against the mover, and Black's win by
   // fours costs White the horizon's penalty.
@@ -129,7 +135,7 @@ TEST(Features, PositionsCarryTheResultForTheSideToMove) {
   GameRecord opened = BlackFiveGame(2);
   opened.openingStones = 3;
   const std::vector<Sample> after = PositionsOf(opened, GameRule::Freestyle, 15);
-  ASSERT_EQ(after.size(), 3u);
+  ASSERT_EQ(after.size(), 4u);
   EXPECT_EQ(after[0].result, 1.0);  // White to move before stone 3, and White won
   EXPECT_EQ(after[0].features, samples[3].features);
 }
