@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds the engine and its tests (Release, warnings as errors) and runs
-# every test. The reference build by default (build/test); with
+# Builds the engine, its tests and the tuning tool (Release, warnings as
+# errors) and runs every test. The reference build by default (build/test); with
 # --tournament the tournament build, its larger search pool (build/tournament);
 # with --plain the reference build without its SSE2 fast paths, the plain
 # paths alone (build/plain).
@@ -25,6 +25,6 @@ case "${1:-}" in
 esac
 scripts/install-deps.sh
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTARVIK_WERROR=ON -DTARVIK_TESTS=ON \
-  -DTARVIK_BENCH=ON "${options[@]}" >/dev/null
+  -DTARVIK_BENCH=ON -DTARVIK_TUNING=ON "${options[@]}" >/dev/null
 cmake --build "$dir"
 ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"

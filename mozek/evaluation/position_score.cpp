@@ -1,6 +1,7 @@
 #include "mozek/evaluation/position_score.h"
 
 #include "dyno/pattern_classes.h"
+#include "mozek/evaluation/fitted_weights.h"
 #include "mozek/evaluation/threat_map.h"
 #include "mozek/position/board.h"
 #include "mozek/position/forbidden.h"
@@ -8,8 +9,12 @@
 
 namespace tarvik {
 
-const ShapeWeights MoverWeights = {5000, 2400, 2400, 1600, 500, 60, 26, 6, 1};
-const ShapeWeights WaitingWeights = {150, 500, 600, 400, 160, 40, 18, 4, 1};
+static_assert(sizeof FittedWeights / sizeof FittedWeights[0] == 3, "one table per rule");
+
+const RuleWeights& WeightsOf(GameRule rule) { return FittedWeights[static_cast<int>(rule)]; }
+
+const ShapeWeights& MoverWeights = FittedWeights[static_cast<int>(GameRule::Freestyle)].mover;
+const ShapeWeights& WaitingWeights = FittedWeights[static_cast<int>(GameRule::Freestyle)].waiting;
 
 namespace {
 
@@ -44,16 +49,22 @@ int CellWorth(std::uint32_t value, const ShapeWeights& weights) {
 }
 
 int PositionScore(std::uint8_t mover, std::uint8_t restricted) {
+  return PositionScore(mover, restricted, WeightsOf(EvaluationRules.rule));
+}
+
+int PositionScore(std::uint8_t mover, std::uint8_t restricted, const RuleWeights& weights) {
   const bool first = mover == CellOwn;
   const std::uint32_t* own = first ? CellScore1 : CellScore2;
   const std::uint32_t* other = first ? CellScore2 : CellScore1;
   const std::uint32_t* black = restricted == CellOwn ? CellScore1 : CellScore2;
   const std::uint32_t* white = restricted == CellOwn ? CellScore2 : CellScore1;
+  const ShapeWeights& moverWeights = weights.mover;
+  const ShapeWeights& waitingWeights = weights.waiting;
   int score = 0;
   for (unsigned c = BoardWidth + 1u; c <= LastCell; ++c) {
     if (CellScoreSum[c] == 0) continue;
-    int mine = CellWorth(own[c], MoverWeights);
-    int theirs = CellWorth(other[c], WaitingWeights);
+    int mine = CellWorth(own[c], moverWeights);
+    int theirs = CellWorth(other[c], waitingWeights);
     if (restricted != 0 && (black[c] >= LeastForbiddenValue || white[c] >= Five) &&
         IsForbidden(static_cast<Cell>(c), restricted)) {
       // Black may not play here: its shapes need the cell, and White's
@@ -61,7 +72,7 @@ int PositionScore(std::uint8_t mover, std::uint8_t restricted) {
       const bool blackMoves = restricted == mover;
       int& blackWorth = blackMoves ? mine : theirs;
       int& whiteWorth = blackMoves ? theirs : mine;
-      const ShapeWeights& whiteWeights = blackMoves ? WaitingWeights : MoverWeights;
+      const ShapeWeights& whiteWeights = blackMoves ? waitingWeights : moverWeights;
       blackWorth = 0;
       if (white[c] >= Five) whiteWorth = whiteWeights.five + whiteWeights.openFour;
     }

@@ -14,9 +14,15 @@
 // Under renju a cell that Black may not play is worth nothing to Black, and
 // a White five cell that Black may not play (a four Black cannot block) is
 // worth as much as an open four.
+//
+// The weights are a table per rule (fitted_weights.h, written by the tuning
+// tool in tuning/); the score reads the one of the rule in force
+// (EvaluationRules).
 #pragma once
 
 #include <cstdint>
+
+#include "dyno/game_rule.h"
 
 namespace tarvik {
 
@@ -33,9 +39,18 @@ struct ShapeWeights {
   int openTwo;      // per open two
 };
 
-// The weights of the side to move and of the side that waits.
-extern const ShapeWeights MoverWeights;
-extern const ShapeWeights WaitingWeights;
+// The weights of the side to move and of the side that waits, under one rule.
+struct RuleWeights {
+  ShapeWeights mover;
+  ShapeWeights waiting;
+};
+
+// The weights the score uses under a rule.
+const RuleWeights& WeightsOf(GameRule rule);
+
+// Freestyle's weights of the side to move and of the side that waits.
+extern const ShapeWeights& MoverWeights;
+extern const ShapeWeights& WaitingWeights;
 
 // A cell value's worth under the given weights.
 int CellWorth(std::uint32_t value, const ShapeWeights& weights);
@@ -45,5 +60,9 @@ int CellWorth(std::uint32_t value, const ShapeWeights& weights);
 // RefreshEvaluation left it. restricted: the player whose forbidden cells
 // count for nothing (Black under renju), or 0.
 int PositionScore(std::uint8_t mover, std::uint8_t restricted);
+
+// The same under the given weights (the score is linear in them: the tuning
+// tool reads each shape's count off it under a weight of 1).
+int PositionScore(std::uint8_t mover, std::uint8_t restricted, const RuleWeights& weights);
 
 }  // namespace tarvik

@@ -1,0 +1,72 @@
+#include "tuning/features.h"
+
+#include <cmath>
+
+#include "dyno/pattern_classes.h"
+#include "mozek/evaluation/threat_map.h"
+#include "mozek/position/board.h"
+#include "mozek/types.h"
+
+namespace tarvik::tuning {
+namespace {
+
+constexpr int ShapeWeights::*Fields[ShapeCount] = {
+    &ShapeWeights::five,      &ShapeWeights::openFour,    &ShapeWeights::doubleFour,
+    &ShapeWeights::fourThree, &ShapeWeights::doubleThree, &ShapeWeights::four,
+    &ShapeWeights::openThree, &ShapeWeights::closedThree, &ShapeWeights::openTwo};
+
+constexpr const char* Names[FeatureCount] = {
+    "mover five",           "mover open four",      "mover double four", "mover four-three",
+    "mover double three",   "mover four",           "mover open three",  "mover closed three",
+    "mover open two",       "waiting five",         "waiting open four", "waiting double four",
+    "waiting four-three",   "waiting double three", "waiting four",      "waiting open three",
+    "waiting closed three", "waiting open two",     "black to move"};
+
+}  // namespace
+
+const char* FeatureName(int i) { return Names[i]; }
+
+WeightVector VectorOf(const RuleWeights& weights) {
+  WeightVector vector{};
+  for (int k = 0; k < ShapeCount; ++k) {
+    vector[k] = weights.mover.*Fields[k];
+    vector[ShapeCount + k] = weights.waiting.*Fields[k];
+  }
+  return vector;
+}
+
+RuleWeights RoundedWeights(const WeightVector& vector) {
+  RuleWeights weights{};
+  for (int k = 0; k < ShapeCount; ++k) {
+    weights.mover.*Fields[k] = static_cast<int>(std::lround(vector[k]));
+    weights.waiting.*Fields[k] = static_cast<int>(std::lround(vector[ShapeCount + k]));
+  }
+  return weights;
+}
+
+// The score is linear in the weights: under a weight of 1 for one shape of
+// one side and 0 for the rest it is that feature.
+Features PositionFeatures(std::uint8_t mover, std::uint8_t restricted) {
+  Features features{};
+  for (int i = 0; i < TableWeightCount; ++i) {
+    WeightVector unit{};
+    unit[i] = 1;
+    features[i] = PositionScore(mover, restricted, RoundedWeights(unit));
+  }
+  return features;
+}
+
+double Dot(const Features& features, const WeightVector& weights) {
+  double sum = 0;
+  for (int i = 0; i < FeatureCount; ++i) sum += features[i] * weights[i];
+  return sum;
+}
+
+bool FourOnBoard(std::uint8_t player) {
+  const std::uint32_t* values = player == CellOwn ? CellScore1 : CellScore2;
+  for (unsigned c = BoardWidth + 1u; c <= LastCell; ++c)
+    if (values[c] >= Five) return true;
+  return false;
+}
+
+}  // namespace tarvik::tuning

@@ -1,0 +1,122 @@
+// The fit recovers the weights that made a synthetic data set, holds its
+// frozen weights, and its ridge pulls toward the start.
+#include "tuning/fit.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+namespace tarvik::tuning {
+namespace {
+
+// Weights in the engine's units: the mover's shapes count for, the waiting
+// side's against (the features hold them negative). The two fives never
+// occur, as in real positions; the last is the first move's edge.
+const WeightVector Truth = {5000, 900, 700, 500, 300, 80, 50, 12, 6,  150,
+                            600,  400, 300, 200, 40,  30, 8,  4,  400};
+constexpr double TrueScale = 300;
+
+// A uniform draw in [0, 1) from the generator's raw output, the same on
+// every library (the distributions of <random> are not).
+double Uniform(std::mt19937_64& random) { return static_cast<double>(random() >> 11) * 0x1p-53; }
+
+// Samples whose features are random shape counts, common shapes often and
+// winning combinations rarely, labelled by drawing the result from the
+// model's probability under Truth.
+std::vector<Sample> SyntheticSamples(int count) {
+  std::mt19937_64 random(20270103);
+  // The chance that a position holds one more of each shape.
+  const double rate[ShapeCount] = {0, 0.08, 0.04, 0.06, 0.1, 0.5, 0.5, 0.7, 0.8};
+  std::vector<Sample> samples;
+  for (int n = 0; n < count; ++n) {
+    Sample sample{};
+    for (int side = 0; side < 2; ++side) {
+      for (int k = 0; k < ShapeCount; ++k) {
+        int shapes = 0;
+        while (shapes < 12 && Uniform(random) < rate[k]) ++shapes;
+        sample.features[side * ShapeCount + k] = side == 0 ? shapes : -shapes;
+      }
+    }
+    sample.features[ColourFeature] = Uniform(random) < 0.5 ? 1 : -1;
+    const double p = 1 / (1 + std::exp(-Dot(sample.features, Truth) / TrueScale));
+    sample.result = Uniform(random) < p ? 1 : 0;
+    samples.push_back(sample);
+  }
+  return samples;
+}
+
+TEST(Fit, RecoversKnownWeightsFromSyntheticData) {
+  const std::vector<Sample> samples = SyntheticSamples(60000);
+  // The start has every shape alike: only the data can tell them apart.
+  WeightVector start{};
+  start.fill(100);
+  start[0] = Truth[0];
+  start[ShapeCount] = Truth[ShapeCount];
+  FitOptions options;
+  options.frozen[0] = options.frozen[ShapeCount] = true;
+  const FitResult result = FitWeights(samples, start, TrueScale, options);
+  EXPECT_LT(result.lossAfter, result.lossBefore);
+  EXPECT_GT(result.steps, 0);
+  for (int i = 0; i < FeatureCount; ++i) {
+    if (options.frozen[i]) {
+      EXPECT_EQ(result.weights[i], start[i]) << FeatureName(i);
+      continue;
+    }
+    // Within a tenth of the weight, or 6 units for the small ones.
+    EXPECT_NEAR(result.weights[i], Truth[i], std::max(6.0, 0.1 * Truth[i])) << FeatureName(i);
+  }
+}
+
+TEST(Fit, ScaleFitsTheWeightsThatMadeTheData) {
+  const std::vector<Sample> samples = SyntheticSamples(30000);
+  EXPECT_NEAR(FitScale(samples, Truth), TrueScale, 0.1 * TrueScale);
+  // Twice the weights need twice the scale for the same probabilities.
+  WeightVector doubled = Truth;
+  for (double& w : doubled) w *= 2;
+  EXPECT_NEAR(FitScale(samples, doubled), 2 * TrueScale, 0.2 * TrueScale);
+}
+
+TEST(Fit, RidgeHoldsTheFitNearItsStart) {
+  const std::vector<Sample> samples = SyntheticSamples(20000);
+  WeightVector start{};
+  start.fill(100);
+  FitOptions loose, pulled;
+  pulled.ridge = 1000;
+  const FitResult free = FitWeights(samples, start, TrueScale, loose);
+  const FitResult held = FitWeights(samples, start, TrueScale, pulled);
+  // Open threes: 50 in truth, 100 at the start.
+  const int openThree = 6;
+  EXPECT_NEAR(free.weights[openThree], Truth[openThree], 10);
+  EXPECT_NEAR(held.weights[openThree], start[openThree], 5);
+}
+
+// Data made with a negative weight: held at 0, the others fitted around it;
+// let free, the fit finds it below 0.
+TEST(Fit, NonNegativeHoldsAShapeAtZero) {
+  std::vector<Sample> samples = SyntheticSamples(30000);
+  const int closedThree = 7;
+  WeightVector truth = Truth;
+  truth[closedThree] = -40;
+  std::mt19937_64 random(7);
+  for (Sample& sample : samples) {
+    const double p = 1 / (1 + std::exp(-Dot(sample.features, truth) / TrueScale));
+    sample.result = Uniform(random) < p ? 1 : 0;
+  }
+  WeightVector start = Truth;
+  FitOptions options;
+  options.frozen[0] = options.frozen[ShapeCount] = true;
+  const FitResult free = FitWeights(samples, start, TrueScale, options);
+  EXPECT_NEAR(free.weights[closedThree], -40, 10);
+  options.nonNegative = true;
+  const FitResult held = FitWeights(samples, start, TrueScale, options);
+  EXPECT_EQ(held.weights[closedThree], 0);
+  for (int i = 0; i < FeatureCount; ++i) EXPECT_GE(held.weights[i], 0) << FeatureName(i);
+  EXPECT_GT(held.lossAfter, free.lossAfter);
+  EXPECT_LT(held.lossAfter, held.lossBefore);
+}
+
+}  // namespace
+}  // namespace tarvik::tuning
