@@ -87,6 +87,7 @@ std::uint16_t ChooseByEvaluation(std::uint16_t* cells, unsigned count, MoveBudge
     }
   }
   PlayingStats.checksEndMs = budget.Elapsed();
+  PlayingStats.lostByChecks = PlayingStats.lostCount;
   std::copy(cells, cells + count, PlayingStats.afterChecks);
   PlayingStats.afterChecksCount = count;
   if (won != 0) {

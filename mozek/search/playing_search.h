@@ -79,6 +79,7 @@ struct PlayingSearchStats {
   // them is played while another move is left.
   std::uint16_t lost[CandidateLimit + 1];
   unsigned lostCount;
+  unsigned lostByChecks;  // of them, those found by step 1 and step 2 (the first ones)
 };
 extern PlayingSearchStats PlayingStats;
 

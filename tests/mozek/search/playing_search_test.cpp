@@ -273,8 +273,14 @@ TEST(PlayingSearch, NeverPlaysARootMoveFoundLost) {
     const std::uint16_t cell = CellOf(Think(PlayingLimits()));
     const PlayingSearchStats stats = PlayingStats;
     EXPECT_NE(OpponentVerdictAfter(cell), 1) << c.name << ": the move played loses";
-    // The root checks drop nothing that holds.
+    // A move found lost does not reach the evaluation search, where only a
+    // rejection by the verification would stand between it and the board.
     const std::uint16_t* checked = stats.afterChecks;
+    for (unsigned i = 0; i < stats.lostByChecks; ++i) {
+      EXPECT_EQ(std::count(checked, checked + stats.afterChecksCount, stats.lost[i]), 0)
+          << c.name << ": " << stats.lost[i] << " was found lost and kept";
+    }
+    // The root checks drop nothing that holds.
     for (unsigned i = 0; i < stats.afterProofCount; ++i) {
       const std::uint16_t move = stats.afterProof[i];
       if (std::count(checked, checked + stats.afterChecksCount, move) != 0) continue;
