@@ -199,13 +199,21 @@ TEST(GameReferee, JudgesAMoveByTheRule) {
 }
 
 // A false win: six or more in a row that the rule does not count, on a
-// cell where the other seat would not make five. X moves; both seats take a
-// turn as X.
-TEST(GameReferee, AFalseWinIsASixThatNeitherWinsNorBlocksAFive) {
+// cell where the other seat would make neither a five nor a four. X moves;
+// both seats take a turn as X.
+TEST(GameReferee, AFalseWinIsASixThatNeitherWinsNorBlocksAFiveOrAFour) {
   const std::vector<const char*> six = {"XXX*XX..."};
   // O's column of four ends on *: O makes five there.
   const std::vector<const char*> sixOnAFive = {"XXX*XX...", "...O.....", "...O.....", "...O.....",
                                                "...O....."};
+  // O's broken three on the diagonal through *: O there makes a four that
+  // 6,3 completes.
+  const std::vector<const char*> sixOnAFour = {"XXX*XX...", "....O....", ".....O...", ".........",
+                                               ".......O."};
+  // O's three on the column through * is closed by X: O there makes a
+  // four that no cell completes.
+  const std::vector<const char*> sixOnADeadFour = {"XXX*XX...", "...O.....", "...O.....",
+                                                   "...O.....", "...X....."};
   const struct {
     const char* name;
     const std::vector<const char*>& rows;
@@ -214,6 +222,8 @@ TEST(GameReferee, AFalseWinIsASixThatNeitherWinsNorBlocksAFive) {
   } cases[] = {
       {"a six under exact five", six, referee::GameRule::ExactFive, true},
       {"a six that blocks a five", sixOnAFive, referee::GameRule::ExactFive, false},
+      {"a six that blocks a four", sixOnAFour, referee::GameRule::ExactFive, false},
+      {"a six on a dead four of the other", sixOnADeadFour, referee::GameRule::ExactFive, true},
       {"a six under freestyle wins", six, referee::GameRule::Freestyle, false},
       {"a six of Black under renju is forbidden", six, referee::GameRule::Renju, false},
   };

@@ -108,8 +108,25 @@ MoveVerdict Referee::Judge(int x, int y, int seat) const {
 }
 
 bool Referee::FalseWin(int x, int y, int seat) const {
-  return Judge(x, y, seat).outcome == MoveOutcome::Overline &&
-         Judge(x, y, 3 - seat).outcome != MoveOutcome::Wins;
+  const int other = 3 - seat;
+  if (Judge(x, y, seat).outcome != MoveOutcome::Overline) return false;
+  if (Judge(x, y, other).outcome == MoveOutcome::Wins) return false;  // it blocks a five
+  // It blocks a four: the other seat's stone there would leave it a cell
+  // that completes a five on one of the lines through the cell.
+  referee::RuleBoard after = board_;
+  after.Set(x, y, other);
+  const bool exact = rule_ == referee::GameRule::ExactFive;
+  for (int d = 0; d < referee::RuleBoard::Lines; ++d) {
+    for (int k = -4; k <= 4; ++k) {
+      const int cx = x + k * referee::RuleBoard::Steps[d][0];
+      const int cy = y + k * referee::RuleBoard::Steps[d][1];
+      if (k != 0 && after.Inside(cx, cy) && after.At(cx, cy) == 0 &&
+          after.MakesFive(cx, cy, other, exact)) {
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 int Referee::LineThrough(int x, int y, int seat) const {

@@ -100,8 +100,9 @@ class Referee {
 
   // Whether a stone of the seat, to move, on the empty cell (x, y) makes
   // six or more in a row that wins nothing under the rule, on a cell where
-  // the other seat could not win at once: a move played for a five that is
-  // none, a false win.
+  // the other seat could neither win at once nor make a four: a move played
+  // for a five that is none, a false win. (A six that blocks a five or a
+  // four is a defence.)
   bool FalseWin(int x, int y, int seat) const;
 
  private:

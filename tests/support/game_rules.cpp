@@ -6,7 +6,7 @@ namespace tarvik::referee {
 
 namespace {
 
-constexpr int Steps[RuleBoard::Lines][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
+constexpr auto& Steps = RuleBoard::Steps;
 
 // The levels on which threes count, under the same bound as the engine's
 // judge (mozek/position/forbidden.h): the move is on level 1, the

@@ -33,6 +33,7 @@ class RuleBoard {
  public:
   // The four lines through a cell, by their steps.
   static constexpr int Lines = 4;
+  static constexpr int Steps[Lines][2] = {{1, 0}, {0, 1}, {1, 1}, {1, -1}};
 
   void Clear(int size);
   int Size() const { return size_; }
