@@ -47,9 +47,7 @@ bool BoardIsFull() { return MoveCount >= BoardSize() * BoardSize(); }
 
 int ForbiddenToBlack(Point* cells) {
   if (!EvaluationRules.IsRenju() || BoardWidth == 0) return 0;
-  int own = 0;
-  for (int k = 1; k <= MoveCount; ++k) own += Board[MoveList[k]] == CellOwn;
-  if (own * 2 != MoveCount) return 0;
+  if (StonesOf(CellOwn) * 2 != MoveCount) return 0;
   int count = 0;
   const int n = BoardSize();
   for (int y = 0; y < n; ++y) {

@@ -16,6 +16,12 @@ void RemoveStonesAbove(std::uint16_t count) {
   MoveCount = count;
 }
 
+int StonesOf(std::uint8_t code) {
+  int stones = 0;
+  for (int k = 1; k <= MoveCount; ++k) stones += Board[MoveList[k]] == code;
+  return stones;
+}
+
 void RemoveLastStone() { RemoveStonesAbove(static_cast<std::uint16_t>(MoveCount - 1)); }
 
 }  // namespace tarvik

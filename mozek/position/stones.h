@@ -30,6 +30,9 @@ inline void PutStoneOnCell(std::uint16_t cell, std::uint8_t code) {
 // The same on (column, row), board-internal.
 void PutStone(std::uint16_t column, std::uint16_t row, std::uint8_t code);
 
+// The stones of code 1 or 2 on the board.
+int StonesOf(std::uint8_t code);
+
 // Removes the stone placed last. Trusts that there is one.
 void RemoveLastStone();
 

@@ -184,9 +184,7 @@ MovePair ThinkAlphaBeta(const SearchLimits& limits) {
             forbiddenToEngine ? IsForbidden(c, CellOwn)
                               : exactFive && CellScoreSum[c] == 0 &&
                                     ForbiddenMoveUnscreened(c, CellOwn) == ForbiddenKind::Overline;
-        if (!useless) {
-          cells[count++] = root.Candidates[i];
-        }
+        if (!useless) cells[count++] = c;
       } else {
         PlayingStats.lost[PlayingStats.lostCount++] = root.Candidates[i];
       }

@@ -239,8 +239,7 @@ void BeginSearch() {
 // board).
 void FixRenjuBlack() {
   if (!EvaluationRules.IsRenju()) return;
-  int own = 0;
-  for (int k = 1; k <= MoveCount; ++k) own += Board[MoveList[k]] == CellOwn;
+  const int own = StonesOf(CellOwn);
   const int other = MoveCount - own;
   const std::uint8_t first = MoveCount >= 1 ? Board[MoveList[1]] : CellOwn;
   const std::uint8_t black = own == other ? CellOwn : other == own + 1 ? CellOther : first;
