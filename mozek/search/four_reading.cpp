@@ -1,5 +1,8 @@
 #include "mozek/search/four_reading.h"
 
+#include <bit>
+
+#include "bcrt/sse2.h"
 #include "dyno/pattern_classes.h"
 #include "mozek/candidates/candidate_list.h"
 #include "mozek/candidates/renju_filter.h"
@@ -41,7 +44,27 @@ struct FourCells {
 // no more, they are the list's first entries, all of them.
 bool GatherFourCells(FourCells& out) {
   unsigned count = 0;
-  for (unsigned c = BoardWidth + 1u; c <= LastCell; ++c) {
+  const unsigned end = LastCell + 1u;
+  unsigned c = BoardWidth + 1u;
+#if TARVIK_USE_SSE2
+  // Sixteen cells a step, one bit each; most steps find none. The values
+  // stay far below 2^31, so the signed comparison is exact.
+  const __m128i belowFour = _mm_set1_epi32(static_cast<int>(Four - 1));
+  for (; c + 16 <= end; c += 16) {
+    const auto* at = reinterpret_cast<const __m128i*>(CellScoreSum + c);
+    const __m128i a = _mm_cmpgt_epi32(_mm_loadu_si128(at), belowFour);
+    const __m128i b = _mm_cmpgt_epi32(_mm_loadu_si128(at + 1), belowFour);
+    const __m128i d = _mm_cmpgt_epi32(_mm_loadu_si128(at + 2), belowFour);
+    const __m128i e = _mm_cmpgt_epi32(_mm_loadu_si128(at + 3), belowFour);
+    auto found = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_packs_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(d, e))));
+    for (; found != 0; found &= found - 1) {
+      if (count == CandidateLimit) return false;
+      out.cell[count++] = static_cast<std::uint16_t>(c + std::countr_zero(found));
+    }
+  }
+#endif
+  for (; c < end; ++c) {
     if (CellScoreSum[c] < Four) continue;
     if (count == CandidateLimit) return false;
     out.cell[count++] = static_cast<std::uint16_t>(c);
