@@ -14,6 +14,7 @@
 #include "mozek/game.h"
 #include "mozek/position/keys.h"
 #include "mozek/search/alphabeta.h"
+#include "mozek/search/four_table.h"
 #include "mozek/search/node_store.h"
 #include "mozek/search/score_table.h"
 #include "mozek/search/search_limits.h"
@@ -60,6 +61,7 @@ void EvaluationSearch(benchmark::State& state, const std::vector<Stone>& stones)
   int depth = 0;
   for (auto _ : state) {
     ClearScoreTable();
+    ClearFourTable();
     AlphaBetaNodes = 0;
     const AlphaBetaBounds bounds{NoClock, 0, NoTimeLimit(), NoTimeLimit(), positions};
     depth = SearchRootMoves(cells, count, 0, bounds).depth;

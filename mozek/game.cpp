@@ -5,6 +5,7 @@
 #include "mozek/position/board.h"
 #include "mozek/position/keys.h"
 #include "mozek/position/stones.h"
+#include "mozek/search/four_table.h"
 #include "mozek/search/node_store.h"
 #include "mozek/search/score_table.h"
 #include "mozek/search/think.h"
@@ -51,6 +52,7 @@ void ResetGame() {
   ClearPositionKeys();
   ClearUpdateQueue();
   ClearScoreTable();
+  ClearFourTable();
   TakeBoardSnapshot();
 }
 

@@ -68,13 +68,6 @@ bool MayMakeOverline(std::uint16_t c, std::uint8_t black) {
   return false;
 }
 
-// Whether Black may not play the cell, judged only where its value or its
-// neighbours leave room for a forbidden shape.
-bool BlackMayNotPlay(std::uint16_t c, std::uint32_t value, std::uint8_t black) {
-  if (value < LeastForbiddenValue && !MayMakeOverline(c, black)) return false;
-  return IsForbidden(c, black);
-}
-
 // White to move: Black's values count only from a four up (the filter
 // compares the opponent's values with a four and more), and a five is never
 // forbidden, so only Black's fours are judged. The filter reads the
@@ -113,6 +106,11 @@ ThreatFilterResult WhiteToMove(std::uint16_t* list, std::uint16_t length,
 }
 
 }  // namespace
+
+bool BlackMayNotPlay(std::uint16_t c, std::uint32_t value, std::uint8_t black) {
+  if (value < LeastForbiddenValue && !MayMakeOverline(c, black)) return false;
+  return IsForbidden(c, black);
+}
 
 std::uint16_t FirstLegalBlackCell(Player player) {
   const auto black = static_cast<std::uint8_t>(player);

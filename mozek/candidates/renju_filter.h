@@ -20,6 +20,12 @@ namespace tarvik {
 ThreatFilterResult RenjuThreatFilter(std::uint16_t* list, std::uint16_t length, std::uint8_t mover,
                                      Player black, std::uint8_t threatFlag);
 
+// Whether Black (code black) may not play the empty cell c, where its value
+// is `value`: judged only where the value or the neighbours leave room for
+// a forbidden shape. The filter's judgement, for readers that must agree
+// with it.
+bool BlackMayNotPlay(std::uint16_t c, std::uint32_t value, std::uint8_t black);
+
 // The first empty inside cell that Black may play, or 0 when there is none.
 std::uint16_t FirstLegalBlackCell(Player black);
 

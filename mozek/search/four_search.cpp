@@ -1,92 +1,77 @@
 #include "mozek/search/four_search.h"
 
-#include "dyno/pattern_classes.h"
-#include "mozek/candidates/candidate_list.h"
-#include "mozek/candidates/rule_threat_filter.h"
 #include "mozek/evaluation/threat_map.h"
 #include "mozek/position/board.h"
+#include "mozek/position/keys.h"
 #include "mozek/position/stones.h"
+#include "mozek/search/four_reading.h"
+#include "mozek/search/four_table.h"
 #include "mozek/types.h"
 
 namespace tarvik {
 
 namespace {
 
-// The filtered list of the side to move in the position on the board.
-struct Filtered {
-  std::uint16_t list[CandidateCapacity + 1];
-  ThreatFilterResult result;
-};
-
-void FilterPosition(std::uint8_t mover, Filtered& out) {
-  RefreshEvaluation();
-  const std::uint16_t count = SelectCandidates(out.list, CellScoreSum);
-  out.result = count == 0 ? ThreatFilterResult{0, 0, OutcomeUndecided}
-                          : FilterForRule(out.list, count, mover, 1);
-}
-
-bool Attack(std::uint8_t attacker, int fours, std::uint32_t& nodes, std::uint32_t cap);
+FourResult Attack(std::uint8_t attacker, int fours, std::uint32_t& nodes, std::uint32_t cap);
 
 // After the attacker's four: the defender's forced block, then the attack
-// goes on. True when the four wins.
-bool Defend(std::uint8_t attacker, int fours, std::uint32_t& nodes, std::uint32_t cap) {
-  if (nodes >= cap) return false;
-  ++nodes;
-  const std::uint8_t defender = Opponent(attacker);
-  Filtered defence;
-  FilterPosition(defender, defence);
-  if (defence.result.outcome < 0) return true;  // cannot hold
-  // A five of its own, or anything but the one block: not a four's answer.
-  if (defence.result.outcome > 0 || defence.result.length != 1) return false;
-  const std::uint32_t* attack = attacker == CellOwn ? CellScore1 : CellScore2;
-  const std::uint16_t block = defence.list[1];
-  if (attack[block] < Five) return false;
-  PutStoneOnCell(block, defender);
-  const bool won = Attack(attacker, fours, nodes, cap);
-  RemoveLastStone();
-  return won;
-}
-
-// Whether any empty cell would give the player a four or better. Every win
-// the filter can find for the side to move (a five, two fours at once)
-// lies on such a cell, so without one the attack fails whatever the list
-// holds: a quiet position costs a scan of the map instead of a list.
-bool HasFourCell(const std::uint32_t* own) {
-  std::uint32_t best = 0;
-  for (unsigned c = BoardWidth + 1u; c <= LastCell; ++c) best = own[c] > best ? own[c] : best;
-  return best >= Four;
-}
-
-bool Attack(std::uint8_t attacker, int fours, std::uint32_t& nodes, std::uint32_t cap) {
-  if (nodes >= cap) return false;
+// goes on.
+FourResult Defend(std::uint8_t attacker, int fours, std::uint32_t& nodes, std::uint32_t cap) {
+  if (nodes >= cap) return FourResult::Cut;
   ++nodes;
   RefreshEvaluation();
-  if (!HasFourCell(attacker == CellOwn ? CellScore1 : CellScore2)) return false;
-  Filtered moves;
-  FilterPosition(attacker, moves);
-  if (moves.result.outcome != OutcomeUndecided) return moves.result.outcome > 0;
-  if (fours <= 0) return false;
-  const std::uint32_t* own = attacker == CellOwn ? CellScore1 : CellScore2;
-  // The values are read before any stone goes on: the list is fixed here.
-  std::uint16_t cells[CandidateCapacity + 1];
-  unsigned count = 0;
-  for (unsigned i = 1; i <= moves.result.length; ++i) {
-    if (own[moves.list[i]] >= Four) cells[count++] = moves.list[i];
+  FourMoves defence;
+  ReadDefence(attacker, defence);
+  if (defence.verdict != FourVerdict::Moves) {
+    return defence.verdict == FourVerdict::Won ? FourResult::Win : FourResult::Fail;
   }
-  for (unsigned i = 0; i < count; ++i) {
-    PutStoneOnCell(cells[i], attacker);
-    const bool won = Defend(attacker, fours - 1, nodes, cap);
-    RemoveLastStone();
-    if (won) return true;
-    if (nodes >= cap) return false;
+  PutStoneOnCell(defence.cell[0], Opponent(attacker));
+  const FourResult result = Attack(attacker, fours, nodes, cap);
+  RemoveLastStone();
+  return result;
+}
+
+// The attacker to move. A result the table holds for the position counts
+// as the one position it is; every result found is stored.
+FourResult Attack(std::uint8_t attacker, int fours, std::uint32_t& nodes, std::uint32_t cap) {
+  if (nodes >= cap) return FourResult::Cut;
+  const std::uint32_t allowance = cap - nodes;
+  ++nodes;
+  const std::uint64_t key = FourKey(PositionKey, attacker);
+  const FourResult known = ProbeFour(key, fours, allowance);
+  if (known != FourResult::None) return known;
+  RefreshEvaluation();
+  FourMoves moves;
+  ReadAttack(attacker, moves);
+  if (moves.verdict != FourVerdict::Moves) {
+    // Decided by the position alone, whatever the budget.
+    const FourResult result =
+        moves.verdict == FourVerdict::Won ? FourResult::Win : FourResult::Fail;
+    StoreFour(key, result == FourResult::Win ? 0 : AnyFours, result, allowance);
+    return result;
   }
-  return false;
+  FourResult result = FourResult::Fail;
+  if (fours > 0) {
+    // The moves are read before any stone goes on: the list is fixed here.
+    for (unsigned i = 0; i < moves.count; ++i) {
+      PutStoneOnCell(moves.cell[i], attacker);
+      const FourResult line = Defend(attacker, fours - 1, nodes, cap);
+      RemoveLastStone();
+      // Out of positions, the next line is cut off at once.
+      if (line == FourResult::Win || line == FourResult::Cut) {
+        result = line;
+        break;
+      }
+    }
+  }
+  StoreFour(key, fours, result, allowance);
+  return result;
 }
 
 }  // namespace
 
 bool FindFourWin(std::uint8_t attacker, int maxFours, std::uint32_t& nodes, std::uint32_t nodeCap) {
-  return Attack(attacker, maxFours, nodes, nodeCap);
+  return Attack(attacker, maxFours, nodes, nodeCap) == FourResult::Win;
 }
 
 }  // namespace tarvik

@@ -14,6 +14,7 @@
 #include "mozek/position/keys.h"
 #include "mozek/position/stones.h"
 #include "mozek/search/alphabeta.h"
+#include "mozek/search/four_table.h"
 #include "mozek/search/node_store.h"
 #include "mozek/search/numbers.h"
 #include "mozek/search/playing_search.h"
@@ -277,6 +278,7 @@ void SetGameRules(GameRules rules) {
   if (rules == EvaluationRules) return;
   EvaluationRules = rules;
   ClearRootNode();
+  ClearFourTable();  // its results hold under the rule they were found by
 }
 
 // The candidate sources and the filter work on a plain list; the node keeps

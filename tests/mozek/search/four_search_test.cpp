@@ -10,11 +10,17 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <vector>
 
+#include "dyno/pattern_classes.h"
+#include "mozek/candidates/candidate_list.h"
+#include "mozek/evaluation/threat_map.h"
 #include "mozek/game.h"
 #include "mozek/position/board.h"
 #include "mozek/position/keys.h"
+#include "mozek/position/stones.h"
+#include "mozek/search/four_table.h"
 #include "mozek/search/think.h"
 #include "mozek/types.h"
 #include "search_support.h"
@@ -173,16 +179,19 @@ TEST(FourSearch, WinsWithTheFoursOfItsChainAndNoFewer) {
 // The cap counts on from the caller's nodes: a search that needs u
 // positions wins with a cap of u more and with no fewer, and never counts
 // past the cap. The search is deterministic, so a smaller cap follows the
-// same line and stops on it.
+// same line and stops on it. Each search starts from an empty table, as
+// the first at a new game does.
 TEST(FourSearch, KeepsItsNodeCap) {
   for (int column = 0; column < Columns; ++column) {
     for (const std::uint8_t attacker : {CellOwn, CellOther}) {
       PlaceCase({ChainAttacker, ChainDefender}, column, attacker);
       constexpr std::uint32_t Start = 1000;
       std::uint32_t nodes = Start;
+      ClearFourTable();
       ASSERT_TRUE(Wins(attacker, 3, nodes, NoCap)) << ColumnName(column);
       const std::uint32_t used = nodes - Start;
       for (std::uint32_t cap = Start; cap <= Start + used; ++cap) {
+        ClearFourTable();
         nodes = Start;
         const bool won = Wins(attacker, 3, nodes, cap);
         EXPECT_EQ(won, cap == Start + used) << ColumnName(column) << ", cap " << cap;
@@ -194,6 +203,106 @@ TEST(FourSearch, KeepsItsNodeCap) {
     }
   }
   SetGameRules({});
+}
+
+// The table answers a search only with what holds for it: a win for the
+// same budget or more, a failure for the same budget or less, a cut-off
+// search again only for the same budget and no more positions, and only
+// for the attacker and the rule it was found for. A repeat it can answer
+// costs one position.
+TEST(FourSearch, TheTableAnswersOnlyWhatHoldsForTheSearch) {
+  for (int column = 0; column < Columns; ++column) {
+    const std::uint8_t attacker = CellOwn;
+    const std::string where = ColumnName(column);
+    PlaceCase({ChainAttacker, ChainDefender}, column, attacker);
+    std::uint32_t nodes = 0;
+    EXPECT_FALSE(Wins(attacker, 2, nodes, NoCap)) << where;
+    const std::uint32_t failed = nodes;
+    nodes = 0;
+    EXPECT_FALSE(Wins(attacker, 1, nodes, NoCap)) << where << ": a smaller budget";
+    EXPECT_EQ(nodes, 1u) << where << ": the failure answers a smaller budget";
+    nodes = 0;
+    EXPECT_TRUE(Wins(attacker, 3, nodes, NoCap)) << where << ": a failure for fewer fours";
+    EXPECT_GT(nodes, 1u) << where;
+    nodes = 0;
+    EXPECT_TRUE(Wins(attacker, 7, nodes, NoCap)) << where;
+    EXPECT_EQ(nodes, 1u) << where << ": the win answers a larger budget";
+    nodes = 0;
+    EXPECT_FALSE(Wins(Opponent(attacker), 7, nodes, NoCap)) << where << ": the other attacker";
+
+    // Cut off: the same search with no more positions is cut off again at
+    // once; with more it goes on, and wins.
+    PlaceCase({ChainAttacker, ChainDefender}, column, attacker);
+    nodes = 0;
+    EXPECT_FALSE(Wins(attacker, 3, nodes, 3)) << where;
+    nodes = 0;
+    EXPECT_FALSE(Wins(attacker, 3, nodes, 2)) << where;
+    EXPECT_EQ(nodes, 1u) << where << ": a cut-off search with fewer positions";
+    nodes = 0;
+    EXPECT_TRUE(Wins(attacker, 3, nodes, NoCap)) << where << ": a cut-off search with more";
+    EXPECT_GT(nodes, 1u) << where;
+
+    // A new game starts from an empty table.
+    PlaceCase({ChainAttacker, ChainDefender}, column, attacker);
+    nodes = 0;
+    EXPECT_FALSE(Wins(attacker, 2, nodes, NoCap)) << where;
+    EXPECT_EQ(nodes, failed) << where << ": a table kept across games";
+  }
+  // The same stones under another rule: the first four's five is six, a
+  // five under freestyle and none under exact five.
+  const Sides six = {With(ChainAttacker, {{0, 8}}), {{6, 8}, {0, 9}, {6, 3}, {4, 4}, {10, 4}}};
+  PlaceCase(six, FreestyleColumn, CellOwn);
+  std::uint32_t nodes = 0;
+  EXPECT_TRUE(Wins(CellOwn, 3, nodes, NoCap));
+  SetGameRules({GameRule::ExactFive, Player::One});
+  EXPECT_FALSE(Wins(CellOwn, 3, nodes, NoCap)) << "a win found under freestyle";
+  SetGameRules({});
+}
+
+// Searches of random positions, one after another with the table they
+// leave, each against the same search from an empty table: with no cap the
+// two always agree, whatever budgets and attackers came before.
+TEST(FourSearch, AgreesWithAFreshSearchWhateverCameBefore) {
+  std::mt19937 random(31);
+  const GameRule rules[] = {GameRule::Freestyle, GameRule::ExactFive, GameRule::Renju};
+  unsigned wins = 0, failures = 0;
+  for (int game = 0; game < 24; ++game) {
+    test_support::NewGame(15);
+    SetGameRules({rules[game % 3], game % 2 == 0 ? Player::One : Player::Two});
+    PutStoneOnCell(static_cast<std::uint16_t>(8 * BoardWidth + 8), CellOwn);
+    std::uint8_t mover = CellOther;
+    for (int ply = 1; ply < 40; ++ply) {
+      const std::uint16_t cell = test_support::RandomMove(random, mover, 5);
+      if (cell == 0) break;
+      PutStoneOnCell(cell, mover);
+      mover = Opponent(mover);
+      if (ply < 10) continue;
+      struct Query {
+        std::uint8_t attacker;
+        int fours;
+        bool won;
+      };
+      std::vector<Query> queries;
+      for (int q = 0; q < 6; ++q) {
+        const std::uint8_t attacker = random() % 2 == 0 ? CellOwn : CellOther;
+        const int fours = static_cast<int>(random() % 8);
+        std::uint32_t nodes = 0;
+        queries.push_back({attacker, fours, Wins(attacker, fours, nodes, NoCap)});
+      }
+      for (const Query& q : queries) {
+        ClearFourTable();
+        std::uint32_t nodes = 0;
+        EXPECT_EQ(Wins(q.attacker, q.fours, nodes, NoCap), q.won)
+            << "game " << game << ", ply " << ply << ", attacker " << int{q.attacker} << ", fours "
+            << q.fours;
+        (q.won ? wins : failures) += 1;
+      }
+      if (HasFailure()) return;
+    }
+  }
+  SetGameRules({});
+  EXPECT_GT(wins, 20u);
+  EXPECT_GT(failures, 20u);
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <map>
 
+#include "dyno/pattern_classes.h"
+#include "mozek/candidates/candidate_list.h"
+#include "mozek/evaluation/threat_map.h"
 #include "mozek/game.h"
 #include "mozek/position/board.h"
 #include "mozek/position/keys.h"
@@ -137,6 +140,19 @@ void PlaceAlternately(std::uint8_t first, const std::vector<Spot>& firsts,
 
 std::uint16_t CellOfSpot(Spot spot) {
   return CellAt(static_cast<std::uint16_t>(spot.x + 1), static_cast<std::uint16_t>(spot.y + 1));
+}
+
+std::uint16_t RandomMove(std::mt19937& random, std::uint8_t mover, unsigned few) {
+  RefreshEvaluation();
+  std::uint16_t list[CandidateCapacity + 1];
+  const std::uint16_t count = SelectCandidates(list, CellScoreSum);
+  const std::uint32_t* own = mover == CellOwn ? CellScore1 : CellScore2;
+  std::vector<std::uint16_t> choices;
+  for (unsigned i = 1; i <= count && choices.size() < few; ++i) {
+    if (own[list[i]] < Five) choices.push_back(list[i]);
+  }
+  if (choices.empty()) return 0;
+  return choices[std::uniform_int_distribution<std::size_t>(0, choices.size() - 1)(random)];
 }
 
 }  // namespace tarvik::test_support

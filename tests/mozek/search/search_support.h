@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -72,5 +73,10 @@ inline constexpr GameRule AllGameRules[] = {GameRule::Freestyle, GameRule::Exact
 
 // The cell of a protocol spot.
 std::uint16_t CellOfSpot(Spot spot);
+
+// A cell for `mover` in random play: one of the best `few` of the
+// candidate list, none that makes a five (the game would be over); 0 when
+// there is none.
+std::uint16_t RandomMove(std::mt19937& random, std::uint8_t mover, unsigned few);
 
 }  // namespace tarvik::test_support
