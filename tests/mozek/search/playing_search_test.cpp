@@ -17,6 +17,7 @@
 #include "mozek/position/forbidden.h"
 #include "mozek/position/stones.h"
 #include "mozek/search/node_store.h"
+#include "mozek/search/proof_search.h"
 #include "mozek/search/search_limits.h"
 #include "mozek/search/think.h"
 #include "mozek/search/threat_solver.h"

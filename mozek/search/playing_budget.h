@@ -1,0 +1,49 @@
+// The playing search's budgets of one move: its time and nodes, and the
+// share of each that every step may use.
+#pragma once
+
+#include <cstdint>
+
+#include "mozek/search/search_limits.h"
+
+namespace tarvik {
+
+// Where each step ends, in percent of the move's time budget: the
+// evaluation search, which chooses most moves, gets the most of it.
+constexpr std::uint32_t ProofStepEnd = 10;
+constexpr std::uint32_t RootChecksEnd = 25;
+constexpr std::uint32_t IterationsEnd = 55;  // the evaluation search starts no new depth
+constexpr std::uint32_t EvaluationEnd = 85;
+constexpr std::uint32_t VerificationEnd = 97;
+
+// And in percent of a node limit, when one is given: in a fixed-node game
+// the solver's questions need their nodes as much as the evaluation search.
+constexpr std::uint32_t ProofStepNodesEnd = 20;
+constexpr std::uint32_t RootChecksNodesEnd = 40;
+constexpr std::uint32_t EvaluationNodesEnd = 65;
+constexpr std::uint32_t VerificationNodesEnd = 97;
+
+// percent of whole, rounded down.
+std::uint32_t Share(std::uint32_t whole, std::uint32_t percent);
+
+// The budgets of one move: time from the start, and nodes.
+struct MoveBudget {
+  const SearchLimits* limits;
+  std::uint64_t start;
+  std::uint32_t timeMs;
+  std::uint32_t nodes;  // every position of every search
+  std::uint32_t used = 0;
+
+  // Ms since the start on the limits' clock.
+  std::uint32_t Elapsed() const;
+  // Ms left until the given share of the time budget.
+  std::uint32_t TimeUntil(std::uint32_t percent) const;
+  // Nodes left until the given share of the node limit.
+  std::uint32_t NodesUntil(std::uint32_t percent) const;
+};
+
+// The node limit a move's shares are taken of: the smaller of the limits'
+// two, or none (NoNewNodeLimit) when neither binds below the pool's cap.
+std::uint32_t PlayingNodeBudget(const SearchLimits& limits);
+
+}  // namespace tarvik
