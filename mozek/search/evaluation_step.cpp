@@ -7,15 +7,23 @@
 
 namespace tarvik {
 
+AlphaBetaBounds EvaluationBounds(const MoveBudget& budget, std::uint32_t startMs) {
+  return {budget.limits->clock,
+          budget.start,
+          Share(budget.timeMs, EvaluationEnd),
+          Share(budget.timeMs, IterationsEnd),
+          budget.used + budget.NodesUntil(EvaluationNodesEnd),
+          Share(budget.timeMs, IterationsAim),
+          startMs};
+}
+
 AlphaBetaResult RunEvaluationStep(const std::uint16_t* cells, unsigned count, MoveBudget& budget,
                                   bool first) {
   PlayingStats.step = PlayingStep::Evaluation;
-  const AlphaBetaBounds bounds{
-      budget.limits->clock, budget.start, Share(budget.timeMs, EvaluationEnd),
-      Share(budget.timeMs, IterationsEnd), budget.used + budget.NodesUntil(EvaluationNodesEnd)};
-  AlphaBetaNodes = budget.used;
   const std::uint32_t startMs = budget.Elapsed();
-  const AlphaBetaResult result = SearchRootMoves(cells, count, RestrictedPlayer(), bounds);
+  AlphaBetaNodes = budget.used;
+  const AlphaBetaResult result =
+      SearchRootMoves(cells, count, RestrictedPlayer(), EvaluationBounds(budget, startMs));
   PlayingStats.evaluationNodes += AlphaBetaNodes - budget.used;
   const std::uint32_t endMs = budget.Elapsed();
   PlayingStats.evaluationMs += endMs - startMs;

@@ -10,6 +10,10 @@
 
 namespace tarvik {
 
+// The evaluation search's bounds within the move's budget, for a search
+// that starts startMs into the move.
+AlphaBetaBounds EvaluationBounds(const MoveBudget& budget, std::uint32_t startMs);
+
 // Searches cells[0 .. count - 1] (count >= 2) and gives the result. Counts
 // its positions as used and fills the stats of step 3; first: the move's
 // first evaluation search, whose end the stats keep.

@@ -12,7 +12,12 @@ namespace tarvik {
 // evaluation search, which chooses most moves, gets the most of it.
 constexpr std::uint32_t ProofStepEnd = 10;
 constexpr std::uint32_t RootChecksEnd = 25;
-constexpr std::uint32_t IterationsEnd = 55;  // the evaluation search starts no new depth
+// The evaluation search starts its last depth near IterationsAim in a root
+// of average trouble, sooner in a settled or forced one, later in one whose
+// best move or score moves, but never past IterationsEnd
+// (iteration_time.h); EvaluationEnd stops it.
+constexpr std::uint32_t IterationsAim = 50;
+constexpr std::uint32_t IterationsEnd = 75;
 constexpr std::uint32_t EvaluationEnd = 85;
 constexpr std::uint32_t VerificationEnd = 97;
 
