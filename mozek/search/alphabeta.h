@@ -43,8 +43,9 @@ struct AlphaBetaResult {
   std::uint16_t cell;  // the best root move
   int score;           // its score for the engine
   int depth;           // the last depth whose result it is
-  // The score less the highest score of another root move, or bound on it
-  // (at least the true lead); large with a single root move.
+  // The score less the highest score, or upper bound on it, of the other
+  // root moves the iteration searched: at most the true lead; large when it
+  // searched one move alone.
   int lead;
   // The line the search expects from the root, cell first: cut short where
   // the table or the horizon ended it.

@@ -1,5 +1,5 @@
-// When the evaluation search starts another iteration: sooner stopped where
-// its root has settled, later where it has not.
+// When the evaluation search starts another iteration: it stops sooner
+// where its root has settled, later where it has not.
 //
 // The caller names an aim: where a root of average trouble would start its
 // last iteration. After each iteration the span from the search's own start
@@ -47,7 +47,7 @@ class RootWatch {
   int scoreTwoBefore_ = 0;  // and of the one before that
 };
 
-// A change in the best move, and the other thresholds of the scaling.
+// Where each term of the trend starts to count.
 constexpr unsigned SettledIterations = 4;  // sameBest from which the root has settled
 constexpr int FallMargin = 300;            // scoreFall from which the score has fallen
 constexpr int WideLead = 1000;             // lead from which one move stands far ahead
