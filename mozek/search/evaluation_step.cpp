@@ -10,7 +10,7 @@ namespace tarvik {
 AlphaBetaBounds EvaluationBounds(const MoveBudget& budget, std::uint32_t startMs) {
   return {budget.limits->clock,
           budget.start,
-          Share(budget.timeMs, EvaluationEnd),
+          EvaluationStopMs(budget.timeMs),
           Share(budget.timeMs, IterationsEnd),
           budget.used + budget.NodesUntil(EvaluationNodesEnd),
           Share(budget.timeMs, IterationsAim),

@@ -22,6 +22,13 @@ std::uint32_t MoveBudget::NodesUntil(std::uint32_t percent) const {
   return end > used ? end - used : 0;
 }
 
+std::uint32_t EvaluationStopMs(std::uint32_t timeMs) {
+  const std::uint32_t verificationEnd = Share(timeMs, VerificationEnd);
+  const std::uint32_t reserved =
+      verificationEnd > VerificationReserveMs ? verificationEnd - VerificationReserveMs : 0;
+  return std::max(Share(timeMs, EvaluationEnd), reserved);
+}
+
 // Without a node limit, the shares of the nodes are shares of no limit: the
 // pool bounds the proof search and the solver by itself, and the evaluation
 // search, which takes nothing from the pool, runs on time. (Shares of the

@@ -15,11 +15,15 @@ constexpr std::uint32_t RootChecksEnd = 25;
 // The evaluation search starts its last depth near IterationsAim in a root
 // of average trouble, sooner in a settled or forced one, later in one whose
 // best move or score moves, but never past IterationsEnd
-// (iteration_time.h); EvaluationEnd stops it.
+// (iteration_time.h); EvaluationStopMs stops it.
 constexpr std::uint32_t IterationsAim = 50;
 constexpr std::uint32_t IterationsEnd = 75;
 constexpr std::uint32_t EvaluationEnd = 85;
 constexpr std::uint32_t VerificationEnd = 97;
+// The verification needs its nodes rather than a share of the time: on a
+// long turn the evaluation search stops later than EvaluationEnd, as long
+// as this many ms stay for the verification.
+constexpr std::uint32_t VerificationReserveMs = 1000;
 
 // And in percent of a node limit, when one is given: in a fixed-node game
 // the solver's questions need their nodes as much as the evaluation search.
@@ -46,6 +50,11 @@ struct MoveBudget {
   // Nodes left until the given share of the node limit.
   std::uint32_t NodesUntil(std::uint32_t percent) const;
 };
+
+// Where the evaluation search stops, in ms after the move's start, for a
+// budget of timeMs: EvaluationEnd's share, or on a long turn
+// VerificationReserveMs before VerificationEnd's.
+std::uint32_t EvaluationStopMs(std::uint32_t timeMs);
 
 // The node limit a move's shares are taken of: the smaller of the limits'
 // two, or none (NoNewNodeLimit) when neither binds below the pool's cap.

@@ -507,8 +507,35 @@ TEST(PlayingSearch, TheEvaluationSearchLeavesTheVerificationItsTime) {
     EXPECT_GT(bounds.aimMs, c.startMs) << c.timeMs;
     EXPECT_LT(bounds.aimMs, bounds.softMs) << c.timeMs;
     EXPECT_LT(bounds.softMs, bounds.hardMs) << c.timeMs;
-    EXPECT_LT(bounds.hardMs, Share(c.timeMs, VerificationEnd)) << c.timeMs;
+    EXPECT_EQ(bounds.hardMs, EvaluationStopMs(c.timeMs)) << c.timeMs;
     EXPECT_EQ(bounds.nodeCap, std::max(c.used, Share(c.nodes, EvaluationNodesEnd))) << c.timeMs;
+  }
+}
+
+// Where the evaluation search stops: at its share of a short budget, and
+// on a long one later, a fixed reserve before the verification's end.
+// Either way the verification keeps its reserve, or all of its share where
+// that is less.
+TEST(PlayingSearch, TheEvaluationSearchStopsLaterOnLongTurnsOnly) {
+  struct Row {
+    std::uint32_t timeMs, stopMs;
+  } rows[] = {
+      {10, 8},
+      {900, 765},
+      {4900, 4165},
+      {6000, 5100},
+      {9900, 8603},
+      {29900, 28003},
+      {NoTimeLimit(), Share(NoTimeLimit(), VerificationEnd) - 1000},
+  };
+  for (const Row& r : rows) {
+    const std::uint32_t stop = EvaluationStopMs(r.timeMs);
+    EXPECT_EQ(stop, r.stopMs) << r.timeMs;
+    const std::uint32_t verification = Share(r.timeMs, VerificationEnd);
+    EXPECT_LT(stop, verification) << r.timeMs;
+    EXPECT_GE(verification - stop,
+              std::min(VerificationReserveMs, verification - Share(r.timeMs, EvaluationEnd)))
+        << r.timeMs;
   }
 }
 
