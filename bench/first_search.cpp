@@ -5,6 +5,7 @@
 #include "mozek/game.h"
 #include "mozek/position/keys.h"
 #include "mozek/search/node_store.h"
+#include "mozek/search/proof_search.h"
 #include "mozek/search/think.h"
 
 namespace tarvik {

@@ -31,6 +31,7 @@
 #include "mozek/position/board.h"
 #include "mozek/position/keys.h"
 #include "mozek/search/node_store.h"
+#include "mozek/search/proof_search.h"
 #include "mozek/search/think.h"
 #include "mozek/search/transposition.h"
 

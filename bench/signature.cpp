@@ -7,6 +7,7 @@
 #include "mozek/position/board.h"
 #include "mozek/position/keys.h"
 #include "mozek/search/playing_search.h"
+#include "mozek/search/proof_search.h"
 #include "mozek/search/think.h"
 
 namespace tarvik {

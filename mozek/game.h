@@ -31,7 +31,7 @@ void PlaceStone(std::uint16_t column, std::uint16_t row, std::uint8_t code);
 void TakeBack();
 
 // The rule of the games from now on; Black stays as the last search fixed
-// it (SetGameRules in mozek/search/think.h). A change drops the kept search
+// it (SetGameRules in mozek/search/search_rules.h). A change drops the kept search
 // graph: positions are not keyed by rule.
 void SetGameRule(GameRule rule);
 

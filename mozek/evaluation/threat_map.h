@@ -46,7 +46,7 @@ extern std::uint32_t EvaluatedLineCount;
 // The engine's rule state: the rule and which player is Black
 // (dyno/game_rule.h), the one value that the threat map evaluates by and
 // that the renju filter and the move choice read. Only SetGameRules
-// (mozek/search/think.h) writes it: the search fixes Black from the stone
+// (mozek/search/search_rules.h) writes it: the search fixes Black from the stone
 // counts at its root, the game layer sets the rule, and a change of either
 // drops the kept search graph, which was evaluated by the old one. A refresh
 // that finds the variant of the tables changed re-evaluates the whole map

@@ -9,6 +9,7 @@
 #include "mozek/position/keys.h"
 #include "mozek/position/stones.h"
 #include "mozek/search/four_search.h"
+#include "mozek/search/iteration_time.h"
 #include "mozek/search/score_table.h"
 #include "mozek/types.h"
 
@@ -205,9 +206,13 @@ AlphaBetaResult SearchRootMoves(const std::uint16_t* cells, unsigned count, std:
   result.pv[0] = order[0];
   result.pvLength = 1;
   std::copy(order, order + count, result.order);
+  // The latest start of the next iteration, and the root's trend so far.
+  std::uint32_t nextStart = Bounds.softMs;
+  RootWatch watch(count);
   for (int depth = 1; depth <= MaxDepth; ++depth) {
-    if (depth > 1 && Bounds.clock() - Bounds.start >= Bounds.softMs) break;
+    if (depth > 1 && Bounds.clock() - Bounds.start >= nextStart) break;
     int alpha = -Infinite;
+    int second = -Infinite;  // the highest score, or bound on it, of the other moves
     unsigned best = 0;
     unsigned searched = 0;
     std::uint16_t line[PvCapacity];
@@ -226,11 +231,14 @@ AlphaBetaResult SearchRootMoves(const std::uint16_t* cells, unsigned count, std:
       if (Stopped) break;
       ++searched;
       if (score > alpha) {
+        second = alpha;
         alpha = score;
         best = k;
         line[0] = order[k];
         lineLength = PvLength[1];
         std::copy(&Pv[1][1], &Pv[1][1] + (lineLength - 1), line + 1);
+      } else {
+        second = std::max(second, score);
       }
     }
     // A stopped iteration counts once its first move is done: a later move
@@ -240,11 +248,15 @@ AlphaBetaResult SearchRootMoves(const std::uint16_t* cells, unsigned count, std:
     result.cell = order[0];
     result.score = alpha;
     result.depth = depth;
+    result.lead = alpha - second;
     std::copy(line, line + lineLength, result.pv);
     result.pvLength = lineLength;
     std::copy(order, order + count, result.order);
     if (IterationDone != nullptr) IterationDone(result);
     if (Stopped || alpha > WinBound || alpha < -WinBound) break;
+    if (Bounds.aimMs == NoAim) continue;
+    watch.Note(depth > 1 && best != 0, alpha, result.lead);
+    nextStart = NextIterationStart(watch.Trend(), Bounds.beganMs, Bounds.aimMs, Bounds.softMs);
   }
   return result;
 }

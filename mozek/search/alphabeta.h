@@ -19,6 +19,9 @@
 
 namespace tarvik {
 
+// No aim: every iteration may start until the soft bound.
+constexpr std::uint32_t NoAim = 0xFFFFFFFF;
+
 // Where the search must stop. Times are ms after start on clock.
 struct AlphaBetaBounds {
   std::uint64_t (*clock)();
@@ -26,6 +29,11 @@ struct AlphaBetaBounds {
   std::uint32_t hardMs;   // stop at once past this
   std::uint32_t softMs;   // start no new iteration past this
   std::uint32_t nodeCap;  // stop once AlphaBetaNodes reaches this
+  // Where a root of average trouble starts its last iteration, scaled by
+  // what the root does (iteration_time.h), and when the search began (the
+  // start of the span the aim scales).
+  std::uint32_t aimMs = NoAim;
+  std::uint32_t beganMs = 0;
 };
 
 // The longest principal variation the search records, root move included.
@@ -35,6 +43,10 @@ struct AlphaBetaResult {
   std::uint16_t cell;  // the best root move
   int score;           // its score for the engine
   int depth;           // the last depth whose result it is
+  // The score less the highest score, or upper bound on it, of the other
+  // root moves the iteration searched: at most the true lead; large when it
+  // searched one move alone.
+  int lead;
   // The line the search expects from the root, cell first: cut short where
   // the table or the horizon ended it.
   std::uint16_t pv[PvCapacity];
@@ -53,8 +65,9 @@ extern void (*IterationDone)(const AlphaBetaResult& result);
 
 // Searches the root moves cells[0 .. count - 1] (count >= 1; the order is
 // the first iteration's) until the bounds stop it or a root score is
-// decided. restricted: the player the rule keeps off forbidden cells, or 0.
-// The board ends as it was.
+// decided. With an aim, an iteration starts only before the point its
+// root's trend allows, and never past the soft bound. restricted: the player the rule keeps off
+// forbidden cells, or 0. The board ends as it was.
 AlphaBetaResult SearchRootMoves(const std::uint16_t* cells, unsigned count, std::uint8_t restricted,
                                 const AlphaBetaBounds& bounds);
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "mozek/engine.h"
+#include "mozek/search/proof_search.h"
 #include "mozek/search/think.h"
 #include "protocol/byte_source.h"
 #include "protocol/command_loop.h"

@@ -3,7 +3,9 @@
 // count and the search runs the same on any machine. It stops soon after the
 // hard bound, starts no iteration once the soft bound has passed, leaves the
 // table as it was at the stop, and orders the root moves of each iteration
-// by the one before.
+// by the one before. With an aim, each iteration starts only before the
+// point its root's trend allows: later where the best move or the score
+// moves, sooner where the root has settled or one move is forced.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,15 +19,18 @@
 #include "mozek/position/board.h"
 #include "mozek/position/keys.h"
 #include "mozek/search/alphabeta.h"
+#include "mozek/search/iteration_time.h"
 #include "mozek/search/score_table.h"
 #include "search_support.h"
 
 namespace tarvik {
 namespace {
 
+using test_support::FromGame;
 using test_support::GameMiddle;
 using test_support::Quiet;
 using test_support::SetUpRoot;
+using test_support::Spots;
 using test_support::TwoSides;
 
 // Where the clock stands when the search starts: not 0, so that a bound
@@ -48,9 +53,9 @@ struct TimedRun {
 };
 
 TimedRun SearchOnClock(const std::uint16_t* cells, unsigned count, std::uint32_t hardMs,
-                       std::uint32_t softMs) {
+                       std::uint32_t softMs, std::uint32_t aimMs = NoAim) {
   AlphaBetaNodes = 0;
-  const AlphaBetaBounds bounds{NodeClock, StartMs, hardMs, softMs, NoBound};
+  const AlphaBetaBounds bounds{NodeClock, StartMs, hardMs, softMs, NoBound, aimMs, 0};
   const AlphaBetaResult result = SearchRootMoves(cells, count, RestrictedPlayer(), bounds);
   return {result, AlphaBetaNodes};
 }
@@ -192,6 +197,147 @@ TEST(AlphaBetaClock, SearchesThePreviousBestFirstThenTheRestInTheirOrder) {
           reached = std::max(reached, at);
         }
       }
+    }
+  }
+  SetGameRule(GameRule::Freestyle);
+}
+
+// What each iteration of a search gave, and when it ended.
+struct Iteration {
+  std::uint16_t cell;
+  int score, lead;
+  std::uint64_t end;
+};
+std::vector<Iteration> Iterations;
+
+void RecordIteration(const AlphaBetaResult& result) {
+  Iterations.push_back({result.cell, result.score, result.lead, NodeClock() - StartMs});
+}
+
+std::vector<Iteration> IterationsOf(const std::uint16_t* cells, unsigned count,
+                                    std::uint32_t hardMs, std::uint32_t softMs, std::uint32_t aimMs,
+                                    TimedRun* run = nullptr) {
+  Iterations.clear();
+  IterationDone = RecordIteration;
+  const TimedRun done = SearchOnClock(cells, count, hardMs, softMs, aimMs);
+  IterationDone = nullptr;
+  if (run != nullptr) *run = done;
+  return Iterations;
+}
+
+// The test's own reading of the trend after iteration n (from 0) of a
+// search, and the latest start it allows the next one.
+std::uint32_t AllowedStart(const std::vector<Iteration>& its, std::size_t n, unsigned count,
+                           std::uint32_t aimMs, std::uint32_t softMs) {
+  const auto changed = [&](std::size_t i) { return i > 0 && its[i].cell != its[i - 1].cell; };
+  RootTrend trend{count, 0, 1, 0, its[n].lead};
+  trend.bestChanges = unsigned{changed(n)} + unsigned{n > 0 && changed(n - 1)};
+  for (std::size_t i = n; i > 0 && !changed(i); --i) ++trend.sameBest;
+  trend.scoreFall = n >= 2 ? its[n - 2].score - its[n].score : 0;
+  return NextIterationStart(trend, 0, aimMs, softMs);
+}
+
+bool Decided(int score) { return score > WinBound || score < -WinBound; }
+
+// Quiet middle games of self-play, a settled and an unsettled one, and a
+// root with one move far ahead: the block of the opponent's four.
+const TwoSides SettledGame = FromGame(
+    Spots("9,7 7,7 8,6 7,5 7,6 9,6 8,7 8,8 6,5 5,4 10,9 9,8 10,8 10,7 11,9 12,10 9,9 8,9 11,6 "
+          "11,7"));
+const TwoSides UnsettledGame = FromGame(
+    Spots("9,8 8,6 10,7 11,6 10,8 10,6 9,6 11,7 9,5 9,4 11,5 10,5 8,3 11,10 11,9 12,9 10,11 12,8"));
+const TwoSides OtherFour = {{{10, 2}, {3, 3}, {5, 10}, {12, 12}},
+                            {{10, 3}, {10, 4}, {10, 5}, {10, 6}}};
+
+constexpr std::uint32_t AimMs = 20000;
+constexpr std::uint32_t LatestStartMs = 50000;
+constexpr std::uint32_t CapMs = 80000;
+
+// A search without an aim shows what each iteration gives and when it
+// ends; with an aim the same search must end with the first iteration
+// that ends past the start its trend allows (or is decided, or is the
+// last), and not one earlier. Across the positions, an unsettled root
+// starts an iteration past the aim, and a settled one stops short of it.
+TEST(AlphaBetaClock, WithAnAimStopsAtTheFirstIterationPastTheStartItsTrendAllows) {
+  int pastTheAim = 0, shortOfTheAim = 0;
+  for (const GameRule rule : test_support::AllGameRules) {
+    for (const TwoSides* position : {&Quiet, &GameMiddle, &SettledGame, &UnsettledGame}) {
+      for (const unsigned taken : {0u, 2u}) {
+        std::uint16_t cells[CandidateCapacity];
+        const unsigned listed = SetUpRoot(rule, *position, cells);
+        const unsigned count = taken == 0 ? listed : taken;
+        TimedRun plain;
+        const std::vector<Iteration> its =
+            IterationsOf(cells, count, CapMs, NoBound, NoAim, &plain);
+        ASSERT_GE(its.size(), 2u);
+        const auto goesOn = [&](std::size_t n) {
+          return !Decided(its[n].score) &&
+                 its[n].end < AllowedStart(its, n, count, AimMs, LatestStartMs);
+        };
+        std::size_t last = 0;
+        while (last + 1 < its.size() && goesOn(last)) ++last;
+        SetUpRoot(rule, *position, cells);
+        const TimedRun aimed = SearchOnClock(cells, count, CapMs, LatestStartMs, AimMs);
+        const std::string name = "rule " + std::to_string(static_cast<int>(rule)) + ", " +
+                                 std::to_string(count) + " moves";
+        EXPECT_EQ(aimed.result.depth, static_cast<int>(last) + 1) << name;
+        // Where the search without an aim stopped in an iteration that has
+        // not finished a move, the aimed one may go on into it too.
+        EXPECT_EQ(aimed.elapsed, goesOn(last) ? plain.elapsed : its[last].end) << name;
+        EXPECT_LE(aimed.elapsed, CapMs + StopSlack) << name;
+        if (last > 0 && its[last - 1].end > AimMs) ++pastTheAim;
+        if (last + 1 < its.size() && its[last].end < AimMs) ++shortOfTheAim;
+      }
+    }
+  }
+  EXPECT_GT(pastTheAim, 0);
+  EXPECT_GT(shortOfTheAim, 0);
+}
+
+// Where one move stands far ahead of every other, or only two are left,
+// the search starts no iteration past the forced share of the span to the
+// aim, and ends no later than a search with the aim as its soft bound
+// (with growing iterations, sooner for some aims).
+TEST(AlphaBetaClock, AForcedMoveEndsEarly) {
+  int sooner = 0;
+  for (const GameRule rule : test_support::AllGameRules) {
+    for (const bool twoMoves : {false, true}) {
+      for (const std::uint32_t aimMs : {AimMs, 2 * AimMs}) {
+        std::uint16_t cells[CandidateCapacity];
+        const unsigned listed = SetUpRoot(rule, twoMoves ? Quiet : OtherFour, cells);
+        const unsigned count = twoMoves ? 2 : listed;
+        TimedRun aimed;
+        const std::vector<Iteration> its =
+            IterationsOf(cells, count, CapMs, LatestStartMs, aimMs, &aimed);
+        const std::string name = "rule " + std::to_string(static_cast<int>(rule)) +
+                                 (twoMoves ? ", two moves" : "") + ", aim " + std::to_string(aimMs);
+        ASSERT_GE(its.size(), 2u) << name;
+        if (!twoMoves) {
+          for (const Iteration& it : its) EXPECT_GE(it.lead, WideLead) << name;
+        }
+        const std::uint32_t forcedShare = aimMs * (twoMoves ? 40 : 35) / 100;
+        EXPECT_LT(its[its.size() - 2].end, forcedShare) << name << ": the last iteration's start";
+        SetUpRoot(rule, twoMoves ? Quiet : OtherFour, cells);
+        const TimedRun plain = SearchOnClock(cells, count, CapMs, aimMs);
+        EXPECT_LE(aimed.elapsed, plain.elapsed) << name;
+        if (aimed.elapsed < plain.elapsed) ++sooner;
+      }
+    }
+  }
+  EXPECT_GT(sooner, 0);
+  SetGameRule(GameRule::Freestyle);
+}
+
+// An unsettled root may start its iterations late, but the hard bound
+// stops the running one all the same.
+TEST(AlphaBetaClock, WithAnAimStopsSoonAfterTheHardBound) {
+  for (const GameRule rule : test_support::AllGameRules) {
+    for (const std::uint32_t hardMs : {3000u, 9000u, 30000u}) {
+      std::uint16_t cells[CandidateCapacity];
+      const unsigned count = SetUpRoot(rule, UnsettledGame, cells);
+      const TimedRun run = SearchOnClock(cells, count, hardMs, NoBound, 2 * hardMs);
+      EXPECT_GE(run.elapsed, hardMs) << static_cast<int>(rule);
+      EXPECT_LE(run.elapsed, hardMs + StopSlack) << static_cast<int>(rule);
     }
   }
   SetGameRule(GameRule::Freestyle);

@@ -16,7 +16,9 @@
 #include "mozek/position/board.h"
 #include "mozek/position/forbidden.h"
 #include "mozek/position/stones.h"
+#include "mozek/search/evaluation_step.h"
 #include "mozek/search/node_store.h"
+#include "mozek/search/proof_search.h"
 #include "mozek/search/search_limits.h"
 #include "mozek/search/think.h"
 #include "mozek/search/threat_solver.h"
@@ -479,6 +481,61 @@ TEST(PlayingSearch, TakesItsNodeSharesOfAGivenLimitOnly) {
     limits.nodeLimit = c.nodeLimit;
     limits.newNodeLimit = c.newNodeLimit;
     EXPECT_EQ(PlayingNodeBudget(limits), c.budget) << c.nodeLimit << " " << c.newNodeLimit;
+  }
+}
+
+// The evaluation search's bounds within a move's budget: its aim scales
+// from where it starts, the aim comes before the latest start of an
+// iteration and that before the stop, which leaves the verification its
+// share of the time; the positions it may evaluate end at its share.
+TEST(PlayingSearch, TheEvaluationSearchLeavesTheVerificationItsTime) {
+  struct Case {
+    std::uint32_t timeMs, nodes, used, startMs;
+  };
+  const Case cases[] = {
+      {900, NoNewNodeLimit, 3000, 95},
+      {4900, 20000, 5000, 520},
+      {29900, NoNewNodeLimit, 0, 3100},
+      {NoTimeLimit(), 6000, 1500, 0},
+  };
+  const SearchLimits limits;
+  for (const Case& c : cases) {
+    const MoveBudget budget{&limits, 7, c.timeMs, c.nodes, c.used};
+    const AlphaBetaBounds bounds = EvaluationBounds(budget, c.startMs);
+    EXPECT_EQ(bounds.start, 7u) << c.timeMs;
+    EXPECT_EQ(bounds.beganMs, c.startMs) << c.timeMs;
+    EXPECT_GT(bounds.aimMs, c.startMs) << c.timeMs;
+    EXPECT_LT(bounds.aimMs, bounds.softMs) << c.timeMs;
+    EXPECT_LT(bounds.softMs, bounds.hardMs) << c.timeMs;
+    EXPECT_EQ(bounds.hardMs, EvaluationStopMs(c.timeMs)) << c.timeMs;
+    EXPECT_EQ(bounds.nodeCap, std::max(c.used, Share(c.nodes, EvaluationNodesEnd))) << c.timeMs;
+  }
+}
+
+// Where the evaluation search stops: at its share of a short budget, and
+// on a long one later, a fixed reserve before the verification's end.
+// Either way the verification keeps its reserve, or all of its share where
+// that is less.
+TEST(PlayingSearch, TheEvaluationSearchStopsLaterOnLongTurnsOnly) {
+  struct Row {
+    std::uint32_t timeMs, stopMs;
+  } rows[] = {
+      {10, 8},
+      {900, 765},
+      {4900, 4165},
+      {6000, 5100},
+      {9900, 8603},
+      {29900, 28003},
+      {NoTimeLimit(), Share(NoTimeLimit(), VerificationEnd) - 1000},
+  };
+  for (const Row& r : rows) {
+    const std::uint32_t stop = EvaluationStopMs(r.timeMs);
+    EXPECT_EQ(stop, r.stopMs) << r.timeMs;
+    const std::uint32_t verification = Share(r.timeMs, VerificationEnd);
+    EXPECT_LT(stop, verification) << r.timeMs;
+    EXPECT_GE(verification - stop,
+              std::min(VerificationReserveMs, verification - Share(r.timeMs, EvaluationEnd)))
+        << r.timeMs;
   }
 }
 

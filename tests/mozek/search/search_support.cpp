@@ -13,6 +13,7 @@
 #include "mozek/position/keys.h"
 #include "mozek/search/node_store.h"
 #include "mozek/search/numbers.h"
+#include "mozek/search/proof_search.h"
 #include "mozek/search/think.h"
 
 namespace tarvik::test_support {

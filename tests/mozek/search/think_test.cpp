@@ -11,6 +11,7 @@
 #include "mozek/position/keys.h"
 #include "mozek/search/node_store.h"
 #include "mozek/search/numbers.h"
+#include "mozek/search/proof_search.h"
 #include "mozek/search/transposition.h"
 #include "search_support.h"
 #include "support/cells.h"

@@ -12,6 +12,7 @@
 #include "mozek/position/board.h"
 #include "mozek/search/four_search.h"
 #include "mozek/search/node_store.h"
+#include "mozek/search/proof_search.h"
 #include "mozek/search/think.h"
 #include "search_support.h"
 

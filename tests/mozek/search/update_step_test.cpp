@@ -5,6 +5,7 @@
 
 #include "mozek/search/node_store.h"
 #include "mozek/search/numbers.h"
+#include "mozek/search/proof_search.h"
 #include "mozek/search/think.h"
 #include "search_support.h"
 
