@@ -1,12 +1,14 @@
-// The evaluation's weights, one table per rule (position_score.h). Written
-// by tarvik-tune (tuning/README.md): the command below, rerun with the same
-// seed, writes this file again.
+// The evaluation's weights, one table per rule (position_score.h), written
+// by tarvik-tune (tuning/README.md): fitted to games and held to the named
+// positions' order (tuning/order_facts.h). The command below, run on the
+// engine and table that played its games (the commit before the one that
+// adopted this table), writes this file again.
 //
 // command: none (hand-set weights)
 // seed: 0
 // freestyle: hand-set
-// exact five: hand-set, as freestyle
-// renju: hand-set, as freestyle
+// exact five: hand-set
+// renju: hand-set
 #pragma once
 
 #include "mozek/evaluation/position_score.h"
