@@ -18,15 +18,37 @@ double LossOf(double z, double result) {
 
 double Probability(double z) { return 1 / (1 + std::exp(-z)); }
 
+// A fact's shortfall, in scale units (0 when it holds), below a unit more
+// than its margin: the penalty leaves a shortfall that shrinks as it grows,
+// which the unit takes up.
+double Shortfall(const Features& fact, const WeightVector& weights, double scale) {
+  const double gap = (OrderMargin(fact) + 1 - Dot(fact, weights)) / scale;
+  return gap > 0 ? gap : 0;
+}
+
+// The ridge, and `orderWeight` times the facts' squared shortfalls.
 double Penalty(const WeightVector& weights, const WeightVector& start, double scale,
-               const FitOptions& options) {
+               const FitOptions& options, double orderWeight) {
   double sum = 0;
   for (int i = 0; i < FeatureCount; ++i) {
     if (options.frozen[i]) continue;
     const double d = (weights[i] - start[i]) / scale;
     sum += d * d;
   }
-  return options.ridge * sum;
+  double shortfalls = 0;
+  if (orderWeight > 0) {
+    for (const Features& fact : options.orders) {
+      const double gap = Shortfall(fact, weights, scale);
+      shortfalls += gap * gap;
+    }
+  }
+  return options.ridge * sum + orderWeight * shortfalls;
+}
+
+int OrdersShort(const std::vector<Features>& orders, const WeightVector& weights) {
+  int count = 0;
+  for (const Features& fact : orders) count += Dot(fact, weights) < OrderMargin(fact);
+  return count;
 }
 
 // Solves a * x = b by Gaussian elimination with partial pivoting; a pivot
@@ -57,6 +79,12 @@ WeightVector Solve(Matrix a, WeightVector b) {
 }
 
 }  // namespace
+
+double OrderMargin(const Features& fact) {
+  double sum = 0;
+  for (int i = 0; i < TableWeightCount; ++i) sum += std::fabs(fact[i]);
+  return 1 + 0.5 * sum;
+}
 
 double LogLoss(const std::vector<Sample>& samples, const WeightVector& weights, double scale) {
   if (samples.empty()) return 0;
@@ -93,13 +121,15 @@ double FitScale(const std::vector<Sample>& samples, const WeightVector& weights)
 
 namespace {
 
-// Newton's steps from `initial`; the ridge pulls toward `start`.
+// Newton's steps from `initial`; the ridge pulls toward `start`, and the
+// facts short of their margins cost orderWeight times the square.
 FitResult Newton(const std::vector<Sample>& samples, const WeightVector& initial,
-                 const WeightVector& start, double scale, const FitOptions& options) {
+                 const WeightVector& start, double scale, const FitOptions& options,
+                 double orderWeight) {
   FitResult result;
   result.weights = initial;
   const auto objective = [&](const WeightVector& weights) {
-    return LogLoss(samples, weights, scale) + Penalty(weights, start, scale, options);
+    return LogLoss(samples, weights, scale) + Penalty(weights, start, scale, options, orderWeight);
   };
   double current = objective(initial);
   const double count = samples.empty() ? 1 : static_cast<double>(samples.size());
@@ -121,6 +151,19 @@ FitResult Newton(const std::vector<Sample>& samples, const WeightVector& initial
     for (int i = 0; i < FeatureCount; ++i) {
       gradient[i] /= count;
       for (int k = 0; k < FeatureCount; ++k) hessian[i][k] /= count;
+    }
+    if (orderWeight > 0) {
+      for (const Features& fact : options.orders) {
+        const double gap = Shortfall(fact, result.weights, scale);
+        if (gap == 0) continue;
+        for (int i = 0; i < FeatureCount; ++i) {
+          gradient[i] -= 2 * orderWeight * gap * fact[i];
+          for (int k = 0; k < FeatureCount; ++k)
+            hessian[i][k] += 2 * orderWeight * fact[i] * fact[k];
+        }
+      }
+    }
+    for (int i = 0; i < FeatureCount; ++i) {
       if (options.frozen[i]) {
         // A frozen weight takes no step: its row and column drop out.
         gradient[i] = 0;
@@ -156,24 +199,36 @@ FitResult Newton(const std::vector<Sample>& samples, const WeightVector& initial
 
 FitResult FitWeights(const std::vector<Sample>& samples, const WeightVector& start, double scale,
                      const FitOptions& options) {
-  FitOptions held = options;
-  FitResult result = Newton(samples, start, start, scale, held);
-  // A shape's weight that comes out below 0 is held at 0 and the rest
-  // fitted again, until none does.
-  for (int round = 0; options.nonNegative && round < TableWeightCount; ++round) {
-    WeightVector clipped = result.weights;
-    bool any = false;
-    for (int i = 0; i < TableWeightCount; ++i) {
-      if (held.frozen[i] || clipped[i] >= 0) continue;
-      clipped[i] = 0;
-      held.frozen[i] = true;
-      any = true;
+  FitResult result;
+  result.weights = start;
+  // The facts' penalty from none up, tenfold a round, until every fact keeps
+  // its margin; each round fits from the last one's weights, with the
+  // weights that were held at 0 free again (a fact may need one).
+  for (double orderWeight = 0; orderWeight <= 1e12;
+       orderWeight = orderWeight == 0 ? 1 : 10 * orderWeight) {
+    FitOptions held = options;
+    const int before = result.steps;
+    result = Newton(samples, result.weights, start, scale, held, orderWeight);
+    result.steps += before;
+    // A shape's weight that comes out below 0 is held at 0 and the rest
+    // fitted again, until none does.
+    for (int round = 0; options.nonNegative && round < TableWeightCount; ++round) {
+      WeightVector clipped = result.weights;
+      bool any = false;
+      for (int i = 0; i < TableWeightCount; ++i) {
+        if (held.frozen[i] || clipped[i] >= 0) continue;
+        clipped[i] = 0;
+        held.frozen[i] = true;
+        any = true;
+      }
+      if (!any) break;
+      const int steps = result.steps;
+      result = Newton(samples, clipped, start, scale, held, orderWeight);
+      result.steps += steps;
     }
-    if (!any) break;
-    const int steps = result.steps;
-    result = Newton(samples, clipped, start, scale, held);
-    result.steps += steps;
+    if (OrdersShort(options.orders, result.weights) == 0) break;
   }
+  result.ordersShort = OrdersShort(options.orders, result.weights);
   result.lossBefore = LogLoss(samples, start, scale);
   result.lossAfter = LogLoss(samples, result.weights, scale);
   return result;

@@ -41,13 +41,23 @@ struct FitOptions {
   // that the fit takes below 0 is held at 0. The colour's may take either
   // sign.
   bool nonNegative = false;
+  // Score differences that must stay above 0 (order_facts.h): the fit keeps
+  // each fact's dot product with the weights at its margin or more, the
+  // margin 1 plus what rounding the weights to whole numbers could take off.
+  // Held by a penalty on the shortfall, raised tenfold until none is short.
+  std::vector<Features> orders;
 };
+
+// The least dot product with the fitted weights that keeps a fact above 0
+// once the weights are rounded.
+double OrderMargin(const Features& fact);
 
 struct FitResult {
   WeightVector weights;
   double lossBefore = 0;
   double lossAfter = 0;
-  int steps = 0;  // steps that lowered the loss
+  int steps = 0;        // steps that lowered the loss
+  int ordersShort = 0;  // facts of FitOptions::orders the weights do not keep
 };
 
 // Fits the free weights from `start` with the scale held.

@@ -54,9 +54,11 @@ const char* RuleTitle(int rule) { return Titles[rule]; }
 
 std::string TableText(const WeightTable& table) {
   std::ostringstream out;
-  out << "// The evaluation's weights, one table per rule (position_score.h). Written\n"
-         "// by tarvik-tune (tuning/README.md): the command below, rerun with the same\n"
-         "// seed, writes this file again.\n"
+  out << "// The evaluation's weights, one table per rule (position_score.h), written\n"
+         "// by tarvik-tune (tuning/README.md): fitted to games and held to the named\n"
+         "// positions' order (tuning/order_facts.h). The command below, run on the\n"
+         "// engine and table that played its games (the commit before the one that\n"
+         "// adopted this table), writes this file again.\n"
          "//\n";
   HeaderLine(out, "command", table.command);
   HeaderLine(out, "seed", std::to_string(table.seed));

@@ -1,8 +1,9 @@
 // tarvik-tune: plays fast games, labels their positions with the results,
 // fits the evaluation's weights per rule by logistic regression and writes
 // the table that the engine compiles in (tuning/README.md).
-// Exits with status 1 when a game had a fault or a forbidden move, 2 on a
-// bad option or an unreadable table.
+// Exits with status 1 when a game had a fault or a forbidden move or a
+// table does not keep the named positions' order, 2 on a bad option or an
+// unreadable table.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -12,6 +13,7 @@
 #include "soak/command_options.h"
 #include "tuning/fit.h"
 #include "tuning/games.h"
+#include "tuning/order_facts.h"
 #include "tuning/table_file.h"
 
 namespace tarvik::tuning {
@@ -32,6 +34,8 @@ constexpr const char* Usage =
     "  --steps N             Newton steps of the fit (default 30)\n"
     "  --ridge R             pull toward the base weights (default 0)\n"
     "  --signed              let a shape's weight go below 0 (default: held at 0 or more)\n"
+    "  --free-order          fit without holding the named positions' order\n"
+    "                        (default: held, tuning/order_facts.h)\n"
     "  --min-count N         weights of shapes in fewer positions keep their base value\n"
     "                        (default 200)\n"
     "  --base FILE           the table the fit starts from (default: the engine's,\n"
@@ -46,6 +50,7 @@ struct Options {
   std::string out;
   std::string command = "tarvik-tune";
   int minCount = 200;
+  bool keepOrder = true;
   Options() { fit.nonNegative = true; }
 };
 
@@ -80,6 +85,11 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     if (option == "--signed") {
       options.fit.nonNegative = false;
       options.command += " --signed";
+      continue;
+    }
+    if (option == "--free-order") {
+      options.keepOrder = false;
+      options.command += " --free-order";
       continue;
     }
     if (option == "--help" || option == "-h" || i + 1 >= argc) return false;
@@ -181,15 +191,26 @@ int Run(const Options& options) {
       for (int i = 0; i < FeatureCount; ++i) held[i] += sample.features[i] != 0;
     for (int i = 0; i < FeatureCount; ++i)
       fit.frozen[i] = fit.frozen[i] || held[i] < options.minCount;
+    std::vector<OrderFact> facts;
+    if (options.keepOrder) facts = OrderFacts(rule);
+    for (const OrderFact& fact : facts) fit.orders.push_back(fact.difference);
     const double scale = FitScale(samples, start);
     const FitResult result = FitWeights(samples, start, scale, fit);
+    for (const OrderFact& fact : facts) {
+      if (Dot(fact.difference, result.weights) < OrderMargin(fact.difference))
+        std::printf("%s: order not kept: %s (%.1f, below %.1f)\n", RuleTitle(r), fact.name.c_str(),
+                    Dot(fact.difference, result.weights), OrderMargin(fact.difference));
+    }
+    clean = clean && result.ordersShort == 0;
     table.rules[r] = RoundedWeights(result.weights);
-    char note[300];
+    char note[400];
     std::snprintf(note, sizeof note,
                   "fitted to %zu positions of %zu games (Black %d, White %d, drawn %d), scale "
-                  "%.1f, log loss %.4f to %.4f, Black to move worth %.0f",
+                  "%.1f, log loss %.4f to %.4f, Black to move worth %.0f, named positions' "
+                  "order kept: %zu of %zu facts",
                   samples.size(), records.size(), wins[1], wins[2], wins[0], scale,
-                  result.lossBefore, result.lossAfter, result.weights[ColourFeature]);
+                  result.lossBefore, result.lossAfter, result.weights[ColourFeature],
+                  facts.size() - static_cast<std::size_t>(result.ordersShort), facts.size());
     table.notes[r] = note;
     std::printf("%s: %s; %d Newton steps, forbidden moves %d, faults %d\n", RuleTitle(r), note,
                 result.steps, forbidden, faults);

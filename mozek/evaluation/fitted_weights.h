@@ -1,12 +1,16 @@
-// The evaluation's weights, one table per rule (position_score.h). Written
-// by tarvik-tune (tuning/README.md): the command below, rerun with the same
-// seed, writes this file again.
+// The evaluation's weights, one table per rule (position_score.h), written
+// by tarvik-tune (tuning/README.md): fitted to games and held to the named
+// positions' order (tuning/order_facts.h). The command below, run on the
+// engine and table that played its games (the commit before the one that
+// adopted this table), writes this file again.
 //
-// command: none (hand-set weights)
-// seed: 0
-// freestyle: hand-set
-// exact five: hand-set, as freestyle
-// renju: hand-set, as freestyle
+// command: tarvik-tune --rules freestyle --games 1000 --max-node 20000 --seed 1
+// seed: 1
+// freestyle: fitted to 49539 positions of 1000 games (Black 681, White 226, drawn 93), scale
+//   3416.4, log loss 0.6743 to 0.6226, Black to move worth 606, named positions' order kept: 30 of
+//   30 facts
+// exact five: hand-set
+// renju: hand-set
 #pragma once
 
 #include "mozek/evaluation/position_score.h"
@@ -18,7 +22,7 @@ namespace tarvik {
 // four-three, double three, four, open three, closed three, open two.
 inline constexpr RuleWeights FittedWeights[] = {
     // freestyle
-    {{5000, 2400, 2400, 1600, 500, 60, 26, 6, 1}, {150, 500, 600, 400, 160, 40, 18, 4, 1}},
+    {{5000, 1655, 2400, 2, 197, 448, 317, 66, 45}, {3029, 1267, 2, 1258, 695, 426, 313, 31, 11}},
     // exact five
     {{5000, 2400, 2400, 1600, 500, 60, 26, 6, 1}, {150, 500, 600, 400, 160, 40, 18, 4, 1}},
     // renju

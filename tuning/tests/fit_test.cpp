@@ -1,5 +1,6 @@
 // The fit recovers the weights that made a synthetic data set, holds its
-// frozen weights, and its ridge pulls toward the start.
+// frozen weights, its ridge pulls toward the start, and it keeps the order
+// facts it is given even where the data would break them.
 #include "tuning/fit.h"
 
 #include <gtest/gtest.h>
@@ -48,15 +49,26 @@ std::vector<Sample> SyntheticSamples(int count) {
   return samples;
 }
 
-TEST(Fit, RecoversKnownWeightsFromSyntheticData) {
-  const std::vector<Sample> samples = SyntheticSamples(60000);
-  // The start has every shape alike: only the data can tell them apart.
+// A start with every shape alike, so that only the data can tell them
+// apart; the fives at the truth, which the fits below hold.
+WeightVector AlikeStart() {
   WeightVector start{};
   start.fill(100);
   start[0] = Truth[0];
   start[ShapeCount] = Truth[ShapeCount];
+  return start;
+}
+
+FitOptions FivesFrozen() {
   FitOptions options;
   options.frozen[0] = options.frozen[ShapeCount] = true;
+  return options;
+}
+
+TEST(Fit, RecoversKnownWeightsFromSyntheticData) {
+  const std::vector<Sample> samples = SyntheticSamples(60000);
+  const WeightVector start = AlikeStart();
+  FitOptions options = FivesFrozen();
   const FitResult result = FitWeights(samples, start, TrueScale, options);
   EXPECT_LT(result.lossAfter, result.lossBefore);
   EXPECT_GT(result.steps, 0);
@@ -116,6 +128,42 @@ TEST(Fit, NonNegativeHoldsAShapeAtZero) {
   for (int i = 0; i < FeatureCount; ++i) EXPECT_GE(held.weights[i], 0) << FeatureName(i);
   EXPECT_GT(held.lossAfter, free.lossAfter);
   EXPECT_LT(held.lossAfter, held.lossBefore);
+}
+
+// Two facts the data break (in truth an open three is worth 50, a closed
+// three 12, the waiting side's four 40 and open three 30): closed threes
+// above open threes, and the waiting side's four above two of its open
+// threes. Free, the fit finds the truth; held,
+// it keeps both facts, rounded to whole numbers, at a little cost in loss,
+// and leaves the weights no fact names near the truth.
+TEST(Fit, KeepsTheOrderFactsTheDataWouldBreak) {
+  const std::vector<Sample> samples = SyntheticSamples(30000);
+  const int openThree = 6, closedThree = 7, waitingFour = ShapeCount + 5,
+            waitingOpenThree = ShapeCount + 6;
+  Features threes{}, four{};
+  threes[closedThree] = 1;
+  threes[openThree] = -1;
+  four[waitingFour] = 1;
+  four[waitingOpenThree] = -2;
+  const WeightVector start = AlikeStart();
+  FitOptions options = FivesFrozen();
+  const FitResult free = FitWeights(samples, start, TrueScale, options);
+  EXPECT_LT(Dot(threes, free.weights), 0);
+  EXPECT_LT(Dot(four, free.weights), 0);
+  EXPECT_EQ(free.ordersShort, 0) << "no facts given";
+  options.orders = {threes, four};
+  const FitResult held = FitWeights(samples, start, TrueScale, options);
+  EXPECT_EQ(held.ordersShort, 0);
+  const WeightVector rounded = VectorOf(RoundedWeights(held.weights));
+  EXPECT_GT(held.weights[closedThree], held.weights[openThree]);
+  EXPECT_GT(rounded[closedThree], rounded[openThree]);
+  EXPECT_GE(Dot(threes, held.weights), OrderMargin(threes));
+  EXPECT_GE(Dot(four, held.weights), OrderMargin(four));
+  EXPECT_GT(held.lossAfter, free.lossAfter);
+  EXPECT_LT(held.lossAfter, held.lossBefore);
+  // The mover's four and open two are named by no fact.
+  EXPECT_NEAR(held.weights[5], Truth[5], 0.15 * Truth[5]);
+  EXPECT_NEAR(held.weights[8], Truth[8], 6);
 }
 
 }  // namespace

@@ -745,7 +745,8 @@ TEST_F(PositionScoreUnderRules, ForbiddenCellsAreWorthNothingToBlack) {
       for (int y = 0; y < BoardSize(); ++y)
         for (int x = 0; x < BoardSize(); ++x) judge.Set(x, y, Board[CellAt(x + 1, y + 1)]);
       for (const std::uint8_t mover : {black, Opponent(black)}) {
-        const ShapeWeights& blackWeights = mover == black ? MoverWeights : WaitingWeights;
+        const RuleWeights& renju = WeightsOf(GameRule::Renju);
+        const ShapeWeights& blackWeights = mover == black ? renju.mover : renju.waiting;
         int blackWorth = 0;
         bool whiteFive = false;
         for (int y = 0; y < BoardSize(); ++y) {
