@@ -445,7 +445,11 @@ TEST(PlayingSearch, EachStepEndsAtItsShareOfTheTime) {
     Think(TimedLimits());
     const std::uint64_t spent = FakeNow - TickMs;  // since the move's first reading
     const PlayingSearchStats& stats = PlayingStats;
-    ASSERT_EQ(stats.step, PlayingStep::Evaluation) << c->name;
+    // The evaluation search chose, or its choices were rejected until one
+    // move was left: either way every step ran.
+    ASSERT_TRUE(stats.step == PlayingStep::Evaluation ||
+                (stats.step == PlayingStep::OnlyMove && stats.verifications >= 1))
+        << c->name;
     EXPECT_LE(stats.proofEndMs, share(ProofStepEnd)) << c->name;
     EXPECT_GE(stats.checksEndMs, stats.proofEndMs) << c->name;
     EXPECT_LE(stats.checksEndMs, share(RootChecksEnd)) << c->name;
