@@ -58,7 +58,7 @@ std::string TableText(const WeightTable& table) {
          "// by tarvik-tune (tuning/README.md): fitted to games and held to the named\n"
          "// positions' order (tuning/order_facts.h). The command below, run on the\n"
          "// engine and table that played its games (the commit before the one that\n"
-         "// adopted this table), writes this file again.\n"
+         "// adopted the first of its fitted tables), writes this file again.\n"
          "//\n";
   HeaderLine(out, "command", table.command);
   HeaderLine(out, "seed", std::to_string(table.seed));

@@ -2,14 +2,16 @@
 // by tarvik-tune (tuning/README.md): fitted to games and held to the named
 // positions' order (tuning/order_facts.h). The command below, run on the
 // engine and table that played its games (the commit before the one that
-// adopted this table), writes this file again.
+// adopted the first of its fitted tables), writes this file again.
 //
-// command: tarvik-tune --rules freestyle --games 1000 --max-node 20000 --seed 1
+// command: tarvik-tune --rules freestyle,exact-five --games 1000 --max-node 20000 --seed 1
 // seed: 1
 // freestyle: fitted to 49539 positions of 1000 games (Black 681, White 226, drawn 93), scale
 //   3416.4, log loss 0.6743 to 0.6226, Black to move worth 606, named positions' order kept: 30 of
 //   30 facts
-// exact five: hand-set
+// exact five: fitted to 49917 positions of 1000 games (Black 684, White 224, drawn 92), scale
+//   3086.3, log loss 0.6720 to 0.6121, Black to move worth 738, named positions' order kept: 30 of
+//   30 facts
 // renju: hand-set
 #pragma once
 
@@ -24,7 +26,7 @@ inline constexpr RuleWeights FittedWeights[] = {
     // freestyle
     {{5000, 1655, 2400, 2, 197, 448, 317, 66, 45}, {3029, 1267, 2, 1258, 695, 426, 313, 31, 11}},
     // exact five
-    {{5000, 2400, 2400, 1600, 500, 60, 26, 6, 1}, {150, 500, 600, 400, 160, 40, 18, 4, 1}},
+    {{5000, 1720, 2400, 2, 350, 498, 321, 56, 48}, {3161, 1149, 2, 899, 813, 473, 312, 23, 15}},
     // renju
     {{5000, 2400, 2400, 1600, 500, 60, 26, 6, 1}, {150, 500, 600, 400, 160, 40, 18, 4, 1}},
 };

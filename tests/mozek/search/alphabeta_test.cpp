@@ -261,8 +261,11 @@ struct TrapCase {
 
 const TrapCase TrapCases[] = {
     {GameRule::Freestyle, "9,8 9,5 8,5 8,6 6,8 10,8", {7, 5}, {3812, 4765, 5956, 7445}},
-    {GameRule::ExactFive, "7,7 7,5 6,6 5,8 5,5 8,8 4,4 3,3 6,4", {4, 8}, {25000}},
-    {GameRule::ExactFive, "7,7 7,5 7,6 9,5 6,5 9,6 8,7 9,8 9,7 6,7 8,8", {10, 7}, {2500, 25000}},
+    // The small cap catches killers never stored; the large ones a threat
+    // flag taken from the wrong move, the last threat move taken as quiet
+    // and a broken lower-bound test.
+    {GameRule::ExactFive, "7,7 7,5 6,6 5,8 5,5 8,8 4,4 3,3 6,4", {4, 8}, {550, 55000}},
+    {GameRule::ExactFive, "7,7 7,5 7,6 9,5 6,5 9,6 8,7 9,8 9,7 6,7 8,8", {10, 7}, {25000}},
     // An opening under renju, and two stones more.
     {GameRule::Renju, "6,6 8,6 7,7 8,5 8,7 9,4 5,4", {10, 3}, {8500}},
     {GameRule::Renju, "6,6 8,6 7,7 8,5 8,7 6,5 9,5", {8, 3}, {7000}},
