@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "bcrt/checks.h"
+#include "mozek/types.h"
 
 namespace tarvik {
 
@@ -39,6 +40,13 @@ inline void ToggleStoneKeys(std::uint8_t code, unsigned cell) {
                "a stone has code 1 or 2 and stands on an inside cell");
   PositionIndex ^= IndexKeys[code][cell];
   PositionKey ^= VerifyKeys[code][cell];
+}
+
+// The key of the stones of positionKey with `player` (1 or 2) to move, for
+// the tables whose entries hold for one side to move: the same stones with
+// the other side to move are another entry.
+inline std::uint64_t KeyWithPlayerToMove(std::uint64_t positionKey, std::uint8_t player) {
+  return positionKey ^ (player == CellOwn ? 0 : 0x9E3779B97F4A7C15ull);
 }
 
 // Hash values for the empty board.

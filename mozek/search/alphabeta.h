@@ -66,8 +66,8 @@ extern void (*IterationDone)(const AlphaBetaResult& result);
 // Searches the root moves cells[0 .. count - 1] (count >= 1; the order is
 // the first iteration's) until the bounds stop it or a root score is
 // decided. With an aim, an iteration starts only before the point its
-// root's trend allows, and never past the soft bound. restricted: the player the rule keeps off
-// forbidden cells, or 0. The board ends as it was.
+// root's trend allows, and never past the soft bound. restricted: the
+// player the rule keeps off forbidden cells, or 0. The board ends as it was.
 AlphaBetaResult SearchRootMoves(const std::uint16_t* cells, unsigned count, std::uint8_t restricted,
                                 const AlphaBetaBounds& bounds);
 

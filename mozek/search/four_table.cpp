@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "mozek/types.h"
+#include "mozek/position/keys.h"
 
 namespace tarvik {
 
@@ -10,8 +10,6 @@ namespace {
 
 FourEntry FourTable[FourTableSize];
 bool Written = false;
-
-constexpr std::uint64_t SecondAttackerKey = 0x9E3779B97F4A7C15ull;
 
 FourEntry& SlotOf(std::uint64_t key) { return FourTable[key & (FourTableSize - 1)]; }
 
@@ -24,7 +22,7 @@ void ClearFourTable() {
 }
 
 std::uint64_t FourKey(std::uint64_t positionKey, std::uint8_t attacker) {
-  return positionKey ^ (attacker == CellOwn ? 0 : SecondAttackerKey);
+  return KeyWithPlayerToMove(positionKey, attacker);
 }
 
 FourResult ProbeFour(std::uint64_t key, int fours, std::uint32_t allowance) {

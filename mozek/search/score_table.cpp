@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "bcrt/large_table.h"
-#include "mozek/types.h"
+#include "mozek/position/keys.h"
 
 namespace tarvik {
 
@@ -15,8 +15,6 @@ std::uint16_t CurrentAge = 1;
 // Whether a search may have stored since the last clear: a game played by
 // the proof search alone never writes the table, and its clear is skipped.
 bool Written = false;
-
-constexpr std::uint64_t OpponentToMoveKey = 0x9E3779B97F4A7C15ull;
 
 ScoreEntry& SlotOf(std::uint64_t key) { return ScoreTable[key & (ScoreTableSize - 1)]; }
 
@@ -53,7 +51,7 @@ void StoreScore(std::uint64_t key, int depth, int score, ScoreBound bound, std::
 }
 
 std::uint64_t ScoreKey(std::uint64_t positionKey, std::uint8_t mover) {
-  return positionKey ^ (mover == CellOwn ? 0 : OpponentToMoveKey);
+  return KeyWithPlayerToMove(positionKey, mover);
 }
 
 int ScoreToTable(int score, int ply) {
