@@ -12,7 +12,7 @@
 namespace tarvik::tuning {
 
 // ShapeWeights' fields, in their order.
-inline constexpr int ShapeCount = 9;
+inline constexpr int ShapeCount = 16;
 // The side to move's shapes, then the waiting side's (counted negative):
 // the table's weights.
 inline constexpr int TableWeightCount = 2 * ShapeCount;

@@ -34,14 +34,39 @@ void HeaderLine(std::ostringstream& out, const std::string& key, const std::stri
   out << line << "\n";
 }
 
-std::string Numbers(const ShapeWeights& weights) {
+std::vector<std::string> NumbersOf(const ShapeWeights& weights) {
   const WeightVector vector = VectorOf({weights, weights});
+  std::vector<std::string> numbers;
+  for (int k = 0; k < ShapeCount; ++k)
+    numbers.push_back(std::to_string(static_cast<long long>(vector[k])));
+  return numbers;
+}
+
+std::string Numbers(const ShapeWeights& weights) {
   std::string text = "{";
-  for (int k = 0; k < ShapeCount; ++k) {
-    if (k > 0) text += ", ";
-    text += std::to_string(static_cast<long long>(vector[k]));
-  }
+  for (const std::string& number : NumbersOf(weights)) text += (text.size() > 1 ? ", " : "") + number;
   return text + "}";
+}
+
+// One side's braced numbers after prefix, then suffix, filled line by line
+// up to the column limit, each continuation lined up under the first
+// number, as the formatter packs a braced list.
+void WrappedNumbers(std::ostringstream& out, const std::string& prefix,
+                    const ShapeWeights& weights, const std::string& suffix) {
+  const std::vector<std::string> numbers = NumbersOf(weights);
+  std::string line = prefix;
+  for (std::size_t k = 0; k < numbers.size(); ++k) {
+    const std::string token = numbers[k] + (k + 1 < numbers.size() ? "," : "}" + suffix);
+    if (k == 0) {
+      line += token;
+    } else if (line.size() + 1 + token.size() <= ColumnLimit) {
+      line += " " + token;
+    } else {
+      out << line << "\n";
+      line = std::string(prefix.size(), ' ') + token;
+    }
+  }
+  out << line << "\n";
 }
 
 bool StartsWith(const std::string& text, const std::string& prefix) {
@@ -71,7 +96,9 @@ std::string TableText(const WeightTable& table) {
          "\n"
          "// Indexed by GameRule. Each entry holds the side to move's weights, then\n"
          "// the waiting side's, in ShapeWeights' order: five, open four, double four,\n"
-         "// four-three, double three, four, open three, closed three, open two.\n"
+         "// four-three, double three, four, open three, closed three, open two; then\n"
+         "// the combinations four and closed three, four and two, three and closed\n"
+         "// three, three and two, two closed threes, closed three and two, two twos.\n"
          "inline constexpr RuleWeights FittedWeights[] = {\n";
   for (int rule = 0; rule < RuleCount; ++rule) {
     out << "    // " << Titles[rule] << "\n";
@@ -81,7 +108,8 @@ std::string TableText(const WeightTable& table) {
     if (line.size() <= ColumnLimit) {
       out << line << "\n";
     } else {
-      out << "    {" << mover << ",\n     " << waiting << "},\n";
+      WrappedNumbers(out, "    {{", table.rules[rule].mover, ",");
+      WrappedNumbers(out, "     {", table.rules[rule].waiting, "},");
     }
   }
   out << "};\n"

@@ -21,14 +21,19 @@ namespace tarvik {
 
 // Indexed by GameRule. Each entry holds the side to move's weights, then
 // the waiting side's, in ShapeWeights' order: five, open four, double four,
-// four-three, double three, four, open three, closed three, open two.
+// four-three, double three, four, open three, closed three, open two; then
+// the combinations four and closed three, four and two, three and closed
+// three, three and two, two closed threes, closed three and two, two twos.
 inline constexpr RuleWeights FittedWeights[] = {
     // freestyle
-    {{5000, 1655, 2400, 2, 197, 448, 317, 66, 45}, {3029, 1267, 2, 1258, 695, 426, 313, 31, 11}},
+    {{5000, 1655, 2400, 2, 197, 448, 317, 66, 45, 0, 0, 0, 0, 0, 0, 0},
+     {3029, 1267, 2, 1258, 695, 426, 313, 31, 11, 0, 0, 0, 0, 0, 0, 0}},
     // exact five
-    {{5000, 1720, 2400, 2, 350, 498, 321, 56, 48}, {3161, 1149, 2, 899, 813, 473, 312, 23, 15}},
+    {{5000, 1720, 2400, 2, 350, 498, 321, 56, 48, 0, 0, 0, 0, 0, 0, 0},
+     {3161, 1149, 2, 899, 813, 473, 312, 23, 15, 0, 0, 0, 0, 0, 0, 0}},
     // renju
-    {{5000, 2400, 2400, 1600, 500, 60, 26, 6, 1}, {150, 500, 600, 400, 160, 40, 18, 4, 1}},
+    {{5000, 2400, 2400, 1600, 500, 60, 26, 6, 1, 0, 0, 0, 0, 0, 0, 0},
+     {150, 500, 600, 400, 160, 40, 18, 4, 1, 0, 0, 0, 0, 0, 0, 0}},
 };
 
 }  // namespace tarvik

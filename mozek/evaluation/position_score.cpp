@@ -44,6 +44,24 @@ int CellWorth(std::uint32_t value, const ShapeWeights& weights) {
     worth += weights.fourThree;
   } else if (threes >= 2) {
     worth += weights.doubleThree;
+  } else if (fours == 1) {
+    if (closed >= 1) {
+      worth += weights.fourClosedThree;
+    } else if (twos >= 1) {
+      worth += weights.fourTwo;
+    }
+  } else if (threes == 1) {
+    if (closed >= 1) {
+      worth += weights.threeClosedThree;
+    } else if (twos >= 1) {
+      worth += weights.threeTwo;
+    }
+  } else if (closed >= 2) {
+    worth += weights.twoClosedThrees;
+  } else if (closed == 1) {
+    if (twos >= 1) worth += weights.closedThreeTwo;
+  } else if (twos >= 2) {
+    worth += weights.twoTwos;
   }
   return worth;
 }

@@ -6,10 +6,13 @@
 // its four lines; below an edge four it decodes exactly into its counts of
 // fours, open threes, closed threes and open twos (each class is eight times
 // the one below plus four, and a cell holds at most eight shapes). Each
-// empty cell is worth its shapes' weights, plus a bonus for the winning
-// combinations (two fours, a four and an open three, two open threes); a
-// cell that makes an open four or a five is worth a weight of its own. The
-// score is the sum over the mover's cells less the sum over the opponent's.
+// empty cell is worth its shapes' weights, plus one bonus for the highest
+// combination it holds: the winning ones (two fours, a four and an open
+// three, two open threes), then those that build threats (a four or an open
+// three with a closed three or an open two, two closed threes, a closed
+// three and an open two, two open twos); a cell that makes an open four or
+// a five is worth a weight of its own. The score is the sum over the
+// mover's cells less the sum over the opponent's.
 //
 // Under renju a cell that Black may not play is worth nothing to Black, and
 // a White five cell that Black may not play (a four Black cannot block) is
@@ -37,6 +40,14 @@ struct ShapeWeights {
   int openThree;    // per open three
   int closedThree;  // per closed three
   int openTwo;      // per open two
+  // The cell's one combination below the winning ones, the highest it holds:
+  int fourClosedThree;    // a four and a closed three
+  int fourTwo;            // a four and an open two
+  int threeClosedThree;   // an open three and a closed three
+  int threeTwo;           // an open three and an open two
+  int twoClosedThrees;    // two closed threes
+  int closedThreeTwo;     // a closed three and an open two
+  int twoTwos;            // two open twos
 };
 
 // The weights of the side to move and of the side that waits, under one rule.

@@ -16,8 +16,10 @@ namespace {
 // Weights in the engine's units: the mover's shapes count for, the waiting
 // side's against (the features hold them negative). The two fives never
 // occur, as in real positions; the last is the first move's edge.
-const WeightVector Truth = {5000, 900, 700, 500, 300, 80, 50, 12, 6,  150,
-                            600,  400, 300, 200, 40,  30, 8,  4,  400};
+// Each side's nine shapes, then its seven combinations.
+const WeightVector Truth = {5000, 900, 700, 500, 300, 80, 50, 12, 6,  90, 70, 60, 45, 30, 20, 10,
+                            150,  600, 400, 300, 200, 40, 30, 8,  4,  70, 50, 40, 30, 20, 15, 8,
+                            400};
 constexpr double TrueScale = 300;
 
 // A uniform draw in [0, 1) from the generator's raw output, the same on
@@ -30,7 +32,8 @@ double Uniform(std::mt19937_64& random) { return static_cast<double>(random() >>
 std::vector<Sample> SyntheticSamples(int count) {
   std::mt19937_64 random(20270103);
   // The chance that a position holds one more of each shape.
-  const double rate[ShapeCount] = {0, 0.08, 0.04, 0.06, 0.1, 0.5, 0.5, 0.7, 0.8};
+  const double rate[ShapeCount] = {0,   0.08, 0.04, 0.06, 0.1, 0.5, 0.5, 0.7,
+                                   0.8, 0.3,  0.3,  0.3,  0.3, 0.3, 0.4, 0.5};
   std::vector<Sample> samples;
   for (int n = 0; n < count; ++n) {
     Sample sample{};
@@ -66,7 +69,7 @@ FitOptions FivesFrozen() {
 }
 
 TEST(Fit, RecoversKnownWeightsFromSyntheticData) {
-  const std::vector<Sample> samples = SyntheticSamples(60000);
+  const std::vector<Sample> samples = SyntheticSamples(200000);
   const WeightVector start = AlikeStart();
   FitOptions options = FivesFrozen();
   const FitResult result = FitWeights(samples, start, TrueScale, options);

@@ -29,8 +29,8 @@ bool Has(const std::vector<std::string>& names, const std::string& name) {
 
 TEST(OrderFacts, TheEngineTablesKeepThemAll) {
   // Hand-set weights that keep the evaluation's named positions in order.
-  const RuleWeights handSet{{5000, 2400, 2400, 1600, 500, 60, 26, 6, 1},
-                            {150, 500, 600, 400, 160, 40, 18, 4, 1}};
+  const RuleWeights handSet{{5000, 2400, 2400, 1600, 500, 60, 26, 6, 1, 0, 0, 0, 0, 0, 0, 0},
+                            {150, 500, 600, 400, 160, 40, 18, 4, 1, 0, 0, 0, 0, 0, 0, 0}};
   for (const GameRule rule : AllRules) {
     const std::vector<OrderFact> facts = OrderFacts(rule);
     EXPECT_GE(facts.size(), 30u);
@@ -44,8 +44,8 @@ TEST(OrderFacts, TheEngineTablesKeepThemAll) {
 TEST(OrderFacts, AFreeFitBreaksThem) {
   // No combination bonus for the mover's four and open three, or its two
   // open threes; shapes worth far more than the waiting side's open four.
-  const RuleWeights freeFit{{5000, 1269, 2400, 0, 0, 497, 298, 80, 38},
-                            {3646, 1209, 600, 1483, 0, 470, 310, 44, 2}};
+  const RuleWeights freeFit{{5000, 1269, 2400, 0, 0, 497, 298, 80, 38, 0, 0, 0, 0, 0, 0, 0},
+                            {3646, 1209, 600, 1483, 0, 470, 310, 44, 2, 0, 0, 0, 0, 0, 0, 0}};
   const std::vector<std::string> broken = Broken(GameRule::Renju, freeFit);
   for (const char* name : {"four-three of Black, more than its parts, on move",
                            "four-three of White, more than its parts, on move",

@@ -22,12 +22,16 @@ void ExpectSameWeights(const RuleWeights& a, const RuleWeights& b, const std::st
 
 WeightTable SampleTable() {
   WeightTable table;
-  table.rules[0] = {{5000, 2400, 2400, 1600, 500, 60, 26, 6, 1},
-                    {150, 500, 600, 400, 160, 40, 18, 4, 1}};
-  // Wide numbers, which break the entry over two lines, and a negative one.
-  table.rules[1] = {{123456, 234567, 345678, 456789, 567890, 678901, 789012, 890123, -7},
-                    {9, 8, 7, 6, 5, 4, 3, 2, 1}};
-  table.rules[2] = {{1, 2, 3, 4, 5, 6, 7, 8, 9}, {10, 11, 12, 13, 14, 15, 16, 17, 18}};
+  table.rules[0] = {{5000, 2400, 2400, 1600, 500, 60, 26, 6, 1, 0, 0, 0, 0, 0, 0, 0},
+                    {150, 500, 600, 400, 160, 40, 18, 4, 1, 0, 0, 0, 0, 0, 0, 0}};
+  // Wide numbers, which break the entry over two lines and a side's
+  // numbers over two more, and a negative one.
+  table.rules[1] = {{123456, 234567, 345678, 456789, 567890, 678901, 789012, 890123, -7, 10, 20,
+                     30, 40, 50, 60, 70},
+                    {9, 8, 7, 6, 5, 4, 3, 2, 1, 0, -1, 2, 3, 4, 5, 6}};
+  table.rules[2] = {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
+                    {123456, 234567, 345678, 456789, 567890, 678901, 789012, 890123, -7, 10, 20,
+                     30, 40, 50, 60, 70}};
   table.command = "tarvik-tune";
   for (int i = 0; i < 12; ++i) table.command += " --option-" + std::to_string(i) + " value";
   table.seed = 18446744073709551615ull;

@@ -140,20 +140,32 @@ TEST(PositionScore, BothPlayersAreScoredAlike) {
   }
 }
 
-// A cell value decodes into its shapes: each weight counts once per shape.
+// A cell value decodes into its shapes: each weight counts once per shape,
+// and the cell's highest combination adds its bonus once.
 TEST(PositionScore, CellWorthCountsEachShape) {
-  const ShapeWeights w{1000000, 100000, 10000, 5000, 3000, 700, 50, 9, 1};
+  const ShapeWeights w{1000000, 100000, 10000, 5000, 3000,  700,   50,    9,
+                       1,       90000,  80000, 70000, 60000, 40000, 30000, 20000};
   struct Case {
     std::uint32_t value;
     int worth;
   } cases[] = {
       {0, 0},
-      {OpenTwo * 3, 3},
-      {ClosedThree + 2 * OpenTwo, 11},
-      {WideOpenThree, 59},
-      {2 * OpenThree, 100 + 3000},
+      {OpenTwo, 1},
+      {ClosedThree, 9},
+      {OpenThree, 50},
       {Four, 700},
-      {EdgeFour + ClosedThree, 709},
+      {OpenTwo * 3, 3 + 20000},
+      {ClosedThree + 2 * OpenTwo, 11 + 30000},
+      {2 * ClosedThree, 18 + 40000},
+      {2 * ClosedThree + OpenTwo, 19 + 40000},
+      {OpenThree + OpenTwo, 51 + 60000},
+      {WideOpenThree, 59 + 70000},
+      {OpenThree + ClosedThree + OpenTwo, 60 + 70000},
+      {Four + OpenTwo, 701 + 80000},
+      {EdgeFour + ClosedThree, 709 + 90000},
+      {Four + ClosedThree + OpenTwo, 710 + 90000},
+      {2 * OpenThree, 100 + 3000},
+      {2 * OpenThree + ClosedThree, 109 + 3000},
       {Four + OpenThree, 750 + 5000},
       {2 * Four, 1400 + 10000},
       // An edge four is a four like any other once its lift is off.
