@@ -4,15 +4,17 @@
 // engine and table that played its games (the commit before the one that
 // adopted the first of its fitted tables), writes this file again.
 //
-// command: tarvik-tune --rules freestyle,exact-five --games 1000 --max-node 20000 --seed 1
-// seed: 1
+// command: tarvik-tune --rules renju --games 2000 --max-node 20000 --seed 2
+// seed: 2
 // freestyle: fitted to 49539 positions of 1000 games (Black 681, White 226, drawn 93), scale
 //   3416.4, log loss 0.6743 to 0.6226, Black to move worth 606, named positions' order kept: 30 of
 //   30 facts
 // exact five: fitted to 49917 positions of 1000 games (Black 684, White 224, drawn 92), scale
 //   3086.3, log loss 0.6720 to 0.6121, Black to move worth 738, named positions' order kept: 30 of
 //   30 facts
-// renju: hand-set
+// renju: fitted to 87247 positions of 2000 games (Black 1176, White 702, drawn 122), scale 3082.3,
+//   log loss 0.6711 to 0.6126, Black to move worth -328, named positions' order kept: 34 of 34
+//   facts
 #pragma once
 
 #include "mozek/evaluation/position_score.h"
@@ -32,8 +34,8 @@ inline constexpr RuleWeights FittedWeights[] = {
     {{5000, 1720, 2400, 2, 350, 498, 321, 56, 48, 0, 0, 0, 0, 0, 0, 0},
      {3161, 1149, 2, 899, 813, 473, 312, 23, 15, 0, 0, 0, 0, 0, 0, 0}},
     // renju
-    {{5000, 2400, 2400, 1600, 500, 60, 26, 6, 1, 0, 0, 0, 0, 0, 0, 0},
-     {150, 500, 600, 400, 160, 40, 18, 4, 1, 0, 0, 0, 0, 0, 0, 0}},
+    {{5000, 2112, 2400, 0, 0, 462, 196, 71, 38, 1, 460, 0, 42, 75, 35, 0},
+     {3885, 1543, 57, 1974, 183, 386, 186, 0, 0, 411, 383, 157, 162, 237, 110, 0}},
 };
 
 }  // namespace tarvik

@@ -266,21 +266,17 @@ const TrapCase TrapCases[] = {
     // and a broken lower-bound test.
     {GameRule::ExactFive, "7,7 7,5 6,6 5,8 5,5 8,8 4,4 3,3 6,4", {4, 8}, {550, 55000}},
     {GameRule::ExactFive, "7,7 7,5 7,6 9,5 6,5 9,6 8,7 9,8 9,7 6,7 8,8", {10, 7}, {25000}},
-    // An opening under renju, and two stones more.
-    {GameRule::Renju, "6,6 8,6 7,7 8,5 8,7 9,4 5,4", {10, 3}, {8500}},
-    {GameRule::Renju, "6,6 8,6 7,7 8,5 8,7 6,5 9,5", {8, 3}, {7000}},
-    {GameRule::Renju, "6,6 8,6 7,7 8,5 8,7 10,8 10,6", {8, 8}, {10000}},
+    // An opening under renju, and two stones more. Their caps catch a root
+    // re-search skipped at alpha + 1, the best root move swapped to the
+    // front instead of rotated there, and a broken lower-bound test.
+    {GameRule::Renju, "6,6 8,6 7,7 8,5 8,7 6,5 9,5", {8, 3}, {5000, 7000}},
+    {GameRule::Renju, "6,6 8,6 7,7 8,5 8,7 10,8 10,6", {8, 8}, {25000}},
     {GameRule::Renju, "6,6 8,6 7,7 8,5 8,7 8,3 5,9", {7, 4}, {10000}},
-    {GameRule::Renju, "6,6 8,6 7,7 8,5 8,7 5,3 8,4", {5, 7}, {8000}},
-    {GameRule::Renju, "6,6 8,6 7,7 8,5 8,7 6,4 10,3", {7, 4}, {8000}},
+    {GameRule::Renju, "6,6 8,6 7,7 8,5 8,7 5,3 8,4", {5, 7}, {12000}},
+    {GameRule::Renju, "6,6 8,6 7,7 8,5 8,7 6,4 10,3", {7, 4}, {1000, 8000}},
     {GameRule::Renju,
      "7,7 7,8 7,9 9,8 8,8 8,7 9,9 10,10 9,7 10,6 6,10 5,11 6,9 8,9 6,11 6,12 6,7 6,8",
      {7, 10},
-     {2500}},
-    {GameRule::Renju,
-     "7,7 7,8 7,9 9,8 8,8 8,7 9,9 10,10 9,7 10,6 6,10 5,11 6,9 8,9 6,11 6,12 6,7 6,8 7,6 10,7 "
-     "11,6 10,8 10,9 10,5 10,4 5,5 11,4",
-     {9, 5},
      {2000}},
 };
 

@@ -195,12 +195,13 @@ TEST(PlayingSearch, TheFirstTwoStonesEndAtTheProofStep) {
 // only one move holds, every other root move was proved lost by a judge
 // with three times the bound, and that one held. In the last three the
 // evaluation search takes the lost move listed when the root checks leave
-// it in the list.
+// it in the list, at the case's node limit.
 struct LostMovesCase {
   const char* name;
   GameRule rule;
   std::vector<At> moves;
   std::vector<At> lost;
+  std::uint32_t nodes = 20000;
 };
 const LostMovesCase LostMovesCases[] = {
     {"freestyle, 10 stones, only 10,6 holds",
@@ -263,7 +264,8 @@ const LostMovesCase LostMovesCases[] = {
     {"renju, 11 stones",
      GameRule::Renju,
      {{5, 9}, {9, 7}, {5, 6}, {8, 6}, {7, 5}, {10, 8}, {5, 7}, {5, 8}, {6, 6}, {4, 8}, {6, 8}},
-     {{8, 4}}},
+     {{8, 4}},
+     10000},
 };
 
 // A move found lost, by the proof search or the solver, is never played
@@ -272,7 +274,7 @@ const LostMovesCase LostMovesCases[] = {
 TEST(PlayingSearch, NeverPlaysARootMoveFoundLost) {
   for (const LostMovesCase& c : LostMovesCases) {
     SetUpGame(c.rule, c.moves);
-    const std::uint16_t cell = CellOf(Think(PlayingLimits()));
+    const std::uint16_t cell = CellOf(Think(PlayingLimits(c.nodes)));
     const PlayingSearchStats stats = PlayingStats;
     EXPECT_NE(OpponentVerdictAfter(cell), 1) << c.name << ": the move played loses";
     // A move found lost does not reach the evaluation search, where only a
