@@ -11,23 +11,48 @@ namespace tarvik::tuning {
 namespace {
 
 constexpr int ShapeWeights::*Fields[ShapeCount] = {
-    &ShapeWeights::five,      &ShapeWeights::openFour,    &ShapeWeights::doubleFour,
-    &ShapeWeights::fourThree, &ShapeWeights::doubleThree, &ShapeWeights::four,
-    &ShapeWeights::openThree, &ShapeWeights::closedThree, &ShapeWeights::openTwo,
-    &ShapeWeights::fourClosedThree, &ShapeWeights::fourTwo, &ShapeWeights::threeClosedThree,
-    &ShapeWeights::threeTwo, &ShapeWeights::twoClosedThrees, &ShapeWeights::closedThreeTwo,
-    &ShapeWeights::twoTwos};
+    &ShapeWeights::five,           &ShapeWeights::openFour,
+    &ShapeWeights::doubleFour,     &ShapeWeights::fourThree,
+    &ShapeWeights::doubleThree,    &ShapeWeights::four,
+    &ShapeWeights::openThree,      &ShapeWeights::closedThree,
+    &ShapeWeights::openTwo,        &ShapeWeights::fourClosedThree,
+    &ShapeWeights::fourTwo,        &ShapeWeights::threeClosedThree,
+    &ShapeWeights::threeTwo,       &ShapeWeights::twoClosedThrees,
+    &ShapeWeights::closedThreeTwo, &ShapeWeights::twoTwos};
 
-constexpr const char* Names[FeatureCount] = {
-    "mover five",           "mover open four",      "mover double four", "mover four-three",
-    "mover double three",   "mover four",           "mover open three",  "mover closed three",
-    "mover open two", "mover four and closed three", "mover four and two",
-    "mover three and closed three", "mover three and two", "mover two closed threes",
-    "mover closed three and two", "mover two twos",       "waiting five",         "waiting open four", "waiting double four",
-    "waiting four-three",   "waiting double three", "waiting four",      "waiting open three",
-    "waiting closed three", "waiting open two", "waiting four and closed three", "waiting four and two",
-    "waiting three and closed three", "waiting three and two", "waiting two closed threes",
-    "waiting closed three and two", "waiting two twos", "black to move"};
+constexpr const char* Names[FeatureCount] = {"mover five",
+                                             "mover open four",
+                                             "mover double four",
+                                             "mover four-three",
+                                             "mover double three",
+                                             "mover four",
+                                             "mover open three",
+                                             "mover closed three",
+                                             "mover open two",
+                                             "mover four and closed three",
+                                             "mover four and two",
+                                             "mover three and closed three",
+                                             "mover three and two",
+                                             "mover two closed threes",
+                                             "mover closed three and two",
+                                             "mover two twos",
+                                             "waiting five",
+                                             "waiting open four",
+                                             "waiting double four",
+                                             "waiting four-three",
+                                             "waiting double three",
+                                             "waiting four",
+                                             "waiting open three",
+                                             "waiting closed three",
+                                             "waiting open two",
+                                             "waiting four and closed three",
+                                             "waiting four and two",
+                                             "waiting three and closed three",
+                                             "waiting three and two",
+                                             "waiting two closed threes",
+                                             "waiting closed three and two",
+                                             "waiting two twos",
+                                             "black to move"};
 
 }  // namespace
 

@@ -44,15 +44,16 @@ std::vector<std::string> NumbersOf(const ShapeWeights& weights) {
 
 std::string Numbers(const ShapeWeights& weights) {
   std::string text = "{";
-  for (const std::string& number : NumbersOf(weights)) text += (text.size() > 1 ? ", " : "") + number;
+  for (const std::string& number : NumbersOf(weights))
+    text += (text.size() > 1 ? ", " : "") + number;
   return text + "}";
 }
 
 // One side's braced numbers after prefix, then suffix, filled line by line
 // up to the column limit, each continuation lined up under the first
 // number, as the formatter packs a braced list.
-void WrappedNumbers(std::ostringstream& out, const std::string& prefix,
-                    const ShapeWeights& weights, const std::string& suffix) {
+void WrappedNumbers(std::ostringstream& out, const std::string& prefix, const ShapeWeights& weights,
+                    const std::string& suffix) {
   const std::vector<std::string> numbers = NumbersOf(weights);
   std::string line = prefix;
   for (std::size_t k = 0; k < numbers.size(); ++k) {

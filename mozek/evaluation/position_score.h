@@ -41,13 +41,13 @@ struct ShapeWeights {
   int closedThree;  // per closed three
   int openTwo;      // per open two
   // The cell's one combination below the winning ones, the highest it holds:
-  int fourClosedThree;    // a four and a closed three
-  int fourTwo;            // a four and an open two
-  int threeClosedThree;   // an open three and a closed three
-  int threeTwo;           // an open three and an open two
-  int twoClosedThrees;    // two closed threes
-  int closedThreeTwo;     // a closed three and an open two
-  int twoTwos;            // two open twos
+  int fourClosedThree;   // a four and a closed three
+  int fourTwo;           // a four and an open two
+  int threeClosedThree;  // an open three and a closed three
+  int threeTwo;          // an open three and an open two
+  int twoClosedThrees;   // two closed threes
+  int closedThreeTwo;    // a closed three and an open two
+  int twoTwos;           // two open twos
 };
 
 // The weights of the side to move and of the side that waits, under one rule.

@@ -17,9 +17,9 @@ namespace {
 // side's against (the features hold them negative). The two fives never
 // occur, as in real positions; the last is the first move's edge.
 // Each side's nine shapes, then its seven combinations.
-const WeightVector Truth = {5000, 900, 700, 500, 300, 80, 50, 12, 6,  90, 70, 60, 45, 30, 20, 10,
-                            150,  600, 400, 300, 200, 40, 30, 8,  4,  70, 50, 40, 30, 20, 15, 8,
-                            400};
+const WeightVector Truth = {5000, 900, 700, 500, 300, 80,  50,  12,  6,   90,  70,
+                            60,   45,  30,  20,  10,  150, 600, 400, 300, 200, 40,
+                            30,   8,   4,   70,  50,  40,  30,  20,  15,  8,   400};
 constexpr double TrueScale = 300;
 
 // A uniform draw in [0, 1) from the generator's raw output, the same on

@@ -143,7 +143,7 @@ TEST(PositionScore, BothPlayersAreScoredAlike) {
 // A cell value decodes into its shapes: each weight counts once per shape,
 // and the cell's highest combination adds its bonus once.
 TEST(PositionScore, CellWorthCountsEachShape) {
-  const ShapeWeights w{1000000, 100000, 10000, 5000, 3000,  700,   50,    9,
+  const ShapeWeights w{1000000, 100000, 10000, 5000,  3000,  700,   50,    9,
                        1,       90000,  80000, 70000, 60000, 40000, 30000, 20000};
   struct Case {
     std::uint32_t value;
