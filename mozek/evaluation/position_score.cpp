@@ -22,9 +22,74 @@ namespace {
 // every four reaches it too, which covers an overline beside a four.
 constexpr std::uint32_t LeastForbiddenValue = 2 * OpenThree;
 
-}  // namespace
+// The bonus classes: none, then the combinations from the highest down.
+enum Bonus : std::uint8_t {
+  NoBonus,
+  DoubleFourBonus,
+  FourThreeBonus,
+  DoubleThreeBonus,
+  FourClosedThreeBonus,
+  FourTwoBonus,
+  ThreeClosedThreeBonus,
+  ThreeTwoBonus,
+  TwoClosedThreesBonus,
+  ClosedThreeTwoBonus,
+  TwoTwosBonus,
+  BonusCount
+};
 
-int CellWorth(std::uint32_t value, const ShapeWeights& weights) {
+// A cell's one combination, the highest it holds, by its counts of fours,
+// open threes, closed threes and open twos.
+constexpr Bonus BonusOf(unsigned fours, unsigned threes, unsigned closed, unsigned twos) {
+  if (fours >= 2) return DoubleFourBonus;
+  if (fours == 1 && threes >= 1) return FourThreeBonus;
+  if (threes >= 2) return DoubleThreeBonus;
+  if (fours == 1) return closed >= 1 ? FourClosedThreeBonus : twos >= 1 ? FourTwoBonus : NoBonus;
+  if (threes == 1) {
+    return closed >= 1 ? ThreeClosedThreeBonus : twos >= 1 ? ThreeTwoBonus : NoBonus;
+  }
+  if (closed >= 2) return TwoClosedThreesBonus;
+  if (closed == 1) return twos >= 1 ? ClosedThreeTwoBonus : NoBonus;
+  return twos >= 2 ? TwoTwosBonus : NoBonus;
+}
+
+// Every class tells only none, one and more: the counts go in capped at 2,
+// so the class is one lookup instead of a chain of branches per cell.
+constexpr unsigned Capped(unsigned count) { return count < 2 ? count : 2; }
+
+constexpr unsigned BonusIndex(unsigned fours, unsigned threes, unsigned closed, unsigned twos) {
+  return ((Capped(fours) * 3 + Capped(threes)) * 3 + Capped(closed)) * 3 + Capped(twos);
+}
+
+struct BonusTable {
+  std::uint8_t bonus[81];
+  constexpr BonusTable() : bonus{} {
+    for (unsigned f = 0; f < 3; ++f)
+      for (unsigned t = 0; t < 3; ++t)
+        for (unsigned c = 0; c < 3; ++c)
+          for (unsigned w = 0; w < 3; ++w) bonus[BonusIndex(f, t, c, w)] = BonusOf(f, t, c, w);
+  }
+};
+constexpr BonusTable Bonuses;
+
+// One side's weights as the cell loop reads them: the bonuses by class.
+struct CellWeights {
+  int five, openFour, four, openThree, closedThree, openTwo;
+  int bonus[BonusCount];
+};
+
+CellWeights CellWeightsOf(const ShapeWeights& w) {
+  return {w.five,
+          w.openFour,
+          w.four,
+          w.openThree,
+          w.closedThree,
+          w.openTwo,
+          {0, w.doubleFour, w.fourThree, w.doubleThree, w.fourClosedThree, w.fourTwo,
+           w.threeClosedThree, w.threeTwo, w.twoClosedThrees, w.closedThreeTwo, w.twoTwos}};
+}
+
+int Worth(std::uint32_t value, const CellWeights& weights) {
   if (value >= Five) return weights.five;
   if (value >= OpenFour) return weights.openFour;
   // An edge four is a four lifted by its neighbour; what remains decodes.
@@ -35,35 +100,15 @@ int CellWorth(std::uint32_t value, const ShapeWeights& weights) {
   value %= OpenThree;
   const unsigned closed = value / ClosedThree;
   const unsigned twos = value % ClosedThree / OpenTwo;
-  int worth =
-      static_cast<int>(fours) * weights.four + static_cast<int>(threes) * weights.openThree +
-      static_cast<int>(closed) * weights.closedThree + static_cast<int>(twos) * weights.openTwo;
-  if (fours >= 2) {
-    worth += weights.doubleFour;
-  } else if (fours == 1 && threes >= 1) {
-    worth += weights.fourThree;
-  } else if (threes >= 2) {
-    worth += weights.doubleThree;
-  } else if (fours == 1) {
-    if (closed >= 1) {
-      worth += weights.fourClosedThree;
-    } else if (twos >= 1) {
-      worth += weights.fourTwo;
-    }
-  } else if (threes == 1) {
-    if (closed >= 1) {
-      worth += weights.threeClosedThree;
-    } else if (twos >= 1) {
-      worth += weights.threeTwo;
-    }
-  } else if (closed >= 2) {
-    worth += weights.twoClosedThrees;
-  } else if (closed == 1) {
-    if (twos >= 1) worth += weights.closedThreeTwo;
-  } else if (twos >= 2) {
-    worth += weights.twoTwos;
-  }
-  return worth;
+  return static_cast<int>(fours) * weights.four + static_cast<int>(threes) * weights.openThree +
+         static_cast<int>(closed) * weights.closedThree + static_cast<int>(twos) * weights.openTwo +
+         weights.bonus[Bonuses.bonus[BonusIndex(fours, threes, closed, twos)]];
+}
+
+}  // namespace
+
+int CellWorth(std::uint32_t value, const ShapeWeights& weights) {
+  return Worth(value, CellWeightsOf(weights));
 }
 
 int PositionScore(std::uint8_t mover, std::uint8_t restricted) {
@@ -76,13 +121,13 @@ int PositionScore(std::uint8_t mover, std::uint8_t restricted, const RuleWeights
   const std::uint32_t* other = first ? CellScore2 : CellScore1;
   const std::uint32_t* black = restricted == CellOwn ? CellScore1 : CellScore2;
   const std::uint32_t* white = restricted == CellOwn ? CellScore2 : CellScore1;
-  const ShapeWeights& moverWeights = weights.mover;
-  const ShapeWeights& waitingWeights = weights.waiting;
+  const CellWeights moverWeights = CellWeightsOf(weights.mover);
+  const CellWeights waitingWeights = CellWeightsOf(weights.waiting);
   int score = 0;
   for (unsigned c = BoardWidth + 1u; c <= LastCell; ++c) {
     if (CellScoreSum[c] == 0) continue;
-    int mine = CellWorth(own[c], moverWeights);
-    int theirs = CellWorth(other[c], waitingWeights);
+    int mine = Worth(own[c], moverWeights);
+    int theirs = Worth(other[c], waitingWeights);
     if (restricted != 0 && (black[c] >= LeastForbiddenValue || white[c] >= Five) &&
         IsForbidden(static_cast<Cell>(c), restricted)) {
       // Black may not play here: its shapes need the cell, and White's
@@ -90,7 +135,7 @@ int PositionScore(std::uint8_t mover, std::uint8_t restricted, const RuleWeights
       const bool blackMoves = restricted == mover;
       int& blackWorth = blackMoves ? mine : theirs;
       int& whiteWorth = blackMoves ? theirs : mine;
-      const ShapeWeights& whiteWeights = blackMoves ? waitingWeights : moverWeights;
+      const CellWeights& whiteWeights = blackMoves ? waitingWeights : moverWeights;
       blackWorth = 0;
       if (white[c] >= Five) whiteWorth = whiteWeights.five + whiteWeights.openFour;
     }
