@@ -32,6 +32,13 @@ export WINEPREFIX="${WINEPREFIX:-$PWD/build/wineprefix}"
 export TARVIK_ENGINE_LAUNCHER=wine
 # The first start of wine sets up its prefix, which takes a while.
 echo END | wine build/windows/pbrain-tarvik.exe >/dev/null
+# One wine server for every run below, kept until the script ends: a server
+# that outlives only its own runs can be on its way out just as the next
+# engine starts, which then loses its connection ("recvmsg: Connection reset
+# by peer") and the test its engine.
+wineserver -w
+wineserver -p
+trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
 
 # The search must behave identically on every build: the same bench
 # signature as the committed one (the Linux tests check that too).
