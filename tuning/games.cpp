@@ -35,6 +35,7 @@ std::vector<GameRecord> PlayGames(const GameOptions& options) {
   settings.maxNode = options.maxNode;
   settings.searchType[0] = options.searchType;
   if (selfPlay) settings.searchType[1] = options.searchType;
+  settings.outside[1] = !selfPlay;
   const std::string& other = selfPlay ? options.engine : options.opponent;
   const int count =
       std::min<int>(options.games, static_cast<int>(openings.size()) * (selfPlay ? 1 : 2));

@@ -171,7 +171,7 @@ bool MatchEngine::Move(const Referee& referee, Cell& cell, int& elapsed, int& bu
   if (!Send("INFO time_left " + std::to_string(timeLeft_) + "\n" + command)) return false;
   lastAsked_ = asked;
   const Clock::time_point start = Clock::now();
-  const std::optional<std::string> reply = process_->ReadLine(limit + std::max(LateWaitMs, limit));
+  const std::optional<std::string> reply = ReadReply(limit + std::max(LateWaitMs, limit));
   elapsed = MillisecondsSince(start);
   if (!reply) return Silent("no reply to " + asked, elapsed);
   int x = 0, y = 0;
@@ -200,9 +200,25 @@ bool MatchEngine::End() {
   return true;
 }
 
+std::optional<std::string> MatchEngine::ReadReply(int timeoutMs) {
+  const Clock::time_point start = Clock::now();
+  for (;;) {
+    const int left = std::max(0, timeoutMs - MillisecondsSince(start));
+    std::optional<std::string> line = process_->ReadLine(left);
+    if (!line || !settings_.outside[seat_ - 1]) return line;
+    if (line->rfind("MESSAGE", 0) == 0 || line->rfind("DEBUG", 0) == 0 ||
+        line->rfind("ERROR", 0) == 0)
+      continue;
+    if (line->size() >= 1 && line->back() == '\n' &&
+        (line->size() < 2 || (*line)[line->size() - 2] != '\r'))
+      line->insert(line->size() - 1, "\r");
+    return line;
+  }
+}
+
 // A line that the engine wrote unasked since its last reply is a fault.
 bool MatchEngine::Send(const std::string& text) {
-  if (const std::optional<std::string> stray = process_->ReadLine(0))
+  if (const std::optional<std::string> stray = ReadReply(0))
     return Fail("an extra line after the reply to " + lastAsked_, *stray);
   if (!process_->Send(text)) return Silent("could not write to the engine", 0);
   return true;
@@ -211,7 +227,7 @@ bool MatchEngine::Send(const std::string& text) {
 bool MatchEngine::Expect(const std::string& command, const char* expected) {
   if (!Send(command + "\n")) return false;
   lastAsked_ = command;
-  const std::optional<std::string> reply = process_->ReadLine(CommandTimeoutMs);
+  const std::optional<std::string> reply = ReadReply(CommandTimeoutMs);
   if (!reply) return Silent("no reply to " + command, CommandTimeoutMs);
   if (*reply != expected)
     return Fail("the reply to " + command + " is not " + Quoted(expected), *reply);

@@ -25,6 +25,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,11 @@ struct MatchSettings {
   // Non-empty: sent as INFO search_type after START, to engine A (entry 0)
   // and engine B (entry 1), so that one executable can play itself.
   std::string searchType[2];
+  // An outside engine at engine A (entry 0) or B (entry 1): its lines that
+  // only inform (MESSAGE, DEBUG, and ERROR, which some engines answer an
+  // INFO key they do not know with) are skipped, and a line may end in
+  // "\n" alone, as managers allow; every other check holds.
+  bool outside[2] = {false, false};
 };
 
 // A cell of an opening; the stones alternate in colour, black first.
@@ -120,6 +126,9 @@ class MatchEngine {
 
  private:
   bool Send(const std::string& text);
+  // The next reply line within timeoutMs, past an outside engine's
+  // informing lines and with its line end made "\r\n".
+  std::optional<std::string> ReadReply(int timeoutMs);
   bool Expect(const std::string& command, const char* expected);
   bool Silent(const std::string& what, int waitedMs);
   bool Fail(const std::string& what, std::string_view line = {});

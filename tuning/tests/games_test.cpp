@@ -3,7 +3,10 @@
 #include "tuning/games.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <fstream>
+#include <string>
 #include <vector>
 
 namespace tarvik::tuning {
@@ -88,6 +91,34 @@ TEST(Games, SelfPlayRepeatsExactly) {
   }
   // Self-play plays every opening once: four openings.
   for (std::size_t i = 1; i < first.size(); ++i) EXPECT_FALSE(SameMoves(first[0], first[i])) << i;
+}
+
+// An outside engine writes what managers accept and the strict match driver
+// would not: lines ended by "\n" alone, and MESSAGE, DEBUG and ERROR lines
+// before its replies. Here it is the engine behind a filter that rewrites
+// its output so; it must play the same games as the engine itself.
+TEST(Games, AnOutsideEngineThatInformsAndEndsLinesWithNewlinesPlays) {
+  const std::string path = testing::TempDir() + "outside_engine.sh";
+  {
+    std::ofstream script(path);
+    script << "#!/bin/sh\n"
+           << "'" << TARVIK_ENGINE_PATH << "' \"$@\" | sed -u 's/\\r$//; "
+           << "s/^/MESSAGE thinking\\nDEBUG 1\\nERROR Unknown command\\n/'\n";
+  }
+  ASSERT_EQ(chmod(path.c_str(), 0755), 0);
+  GameOptions options = QuickGames();
+  options.opponent = TARVIK_ENGINE_PATH;
+  const std::vector<GameRecord> strict = PlayGames(options);
+  options.opponent = path;
+  const std::vector<GameRecord> outside = PlayGames(options);
+  ASSERT_EQ(strict.size(), 4u);
+  ASSERT_EQ(outside.size(), 4u);
+  for (std::size_t i = 0; i < strict.size(); ++i) {
+    EXPECT_TRUE(strict[i].fault.empty()) << strict[i].fault;
+    EXPECT_TRUE(outside[i].fault.empty()) << outside[i].fault;
+    EXPECT_TRUE(SameMoves(strict[i], outside[i])) << i;
+    EXPECT_EQ(strict[i].winner, outside[i].winner) << i;
+  }
 }
 
 }  // namespace
