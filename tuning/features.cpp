@@ -1,6 +1,7 @@
 #include "tuning/features.h"
 
 #include <cmath>
+#include <string>
 
 #include "dyno/pattern_classes.h"
 #include "mozek/evaluation/threat_map.h"
@@ -20,43 +21,59 @@ constexpr int ShapeWeights::*Fields[ShapeCount] = {
     &ShapeWeights::threeTwo,       &ShapeWeights::twoClosedThrees,
     &ShapeWeights::closedThreeTwo, &ShapeWeights::twoTwos};
 
-constexpr const char* Names[FeatureCount] = {"mover five",
-                                             "mover open four",
-                                             "mover double four",
-                                             "mover four-three",
-                                             "mover double three",
-                                             "mover four",
-                                             "mover open three",
-                                             "mover closed three",
-                                             "mover open two",
-                                             "mover four and closed three",
-                                             "mover four and two",
-                                             "mover three and closed three",
-                                             "mover three and two",
-                                             "mover two closed threes",
-                                             "mover closed three and two",
-                                             "mover two twos",
-                                             "waiting five",
-                                             "waiting open four",
-                                             "waiting double four",
-                                             "waiting four-three",
-                                             "waiting double three",
-                                             "waiting four",
-                                             "waiting open three",
-                                             "waiting closed three",
-                                             "waiting open two",
-                                             "waiting four and closed three",
-                                             "waiting four and two",
-                                             "waiting three and closed three",
-                                             "waiting three and two",
-                                             "waiting two closed threes",
-                                             "waiting closed three and two",
-                                             "waiting two twos",
-                                             "black to move"};
+constexpr const char* ShapeNames[2 * ShapeCount] = {"mover five",
+                                                    "mover open four",
+                                                    "mover double four",
+                                                    "mover four-three",
+                                                    "mover double three",
+                                                    "mover four",
+                                                    "mover open three",
+                                                    "mover closed three",
+                                                    "mover open two",
+                                                    "mover four and closed three",
+                                                    "mover four and two",
+                                                    "mover three and closed three",
+                                                    "mover three and two",
+                                                    "mover two closed threes",
+                                                    "mover closed three and two",
+                                                    "mover two twos",
+                                                    "waiting five",
+                                                    "waiting open four",
+                                                    "waiting double four",
+                                                    "waiting four-three",
+                                                    "waiting double three",
+                                                    "waiting four",
+                                                    "waiting open three",
+                                                    "waiting closed three",
+                                                    "waiting open two",
+                                                    "waiting four and closed three",
+                                                    "waiting four and two",
+                                                    "waiting three and closed three",
+                                                    "waiting three and two",
+                                                    "waiting two closed threes",
+                                                    "waiting closed three and two",
+                                                    "waiting two twos"};
+
+constexpr const char* LevelNames[ThreatLevelCount] = {
+    "none", "three", "four", "four and three", "combination", "winning combination", "on board"};
+
+struct NameTable {
+  std::string names[FeatureCount];
+  NameTable() {
+    for (int i = 0; i < 2 * ShapeCount; ++i) names[i] = ShapeNames[i];
+    for (int i = 0; i < LevelPairCount; ++i)
+      names[LevelFeature + i] = std::string("levels: mover ") + LevelNames[i / ThreatLevelCount] +
+                                ", waiting " + LevelNames[i % ThreatLevelCount];
+    names[ColourFeature] = "black to move";
+  }
+};
 
 }  // namespace
 
-const char* FeatureName(int i) { return Names[i]; }
+const char* FeatureName(int i) {
+  static const NameTable table;
+  return table.names[i].c_str();
+}
 
 WeightVector VectorOf(const RuleWeights& weights) {
   WeightVector vector{};
@@ -64,6 +81,8 @@ WeightVector VectorOf(const RuleWeights& weights) {
     vector[k] = weights.mover.*Fields[k];
     vector[ShapeCount + k] = weights.waiting.*Fields[k];
   }
+  for (int i = 0; i < LevelPairCount; ++i)
+    vector[LevelFeature + i] = weights.levels[i / ThreatLevelCount][i % ThreatLevelCount];
   return vector;
 }
 
@@ -73,6 +92,9 @@ RuleWeights RoundedWeights(const WeightVector& vector) {
     weights.mover.*Fields[k] = static_cast<int>(std::lround(vector[k]));
     weights.waiting.*Fields[k] = static_cast<int>(std::lround(vector[ShapeCount + k]));
   }
+  for (int i = 0; i < LevelPairCount; ++i)
+    weights.levels[i / ThreatLevelCount][i % ThreatLevelCount] =
+        static_cast<int>(std::lround(vector[LevelFeature + i]));
   return weights;
 }
 

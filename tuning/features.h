@@ -13,9 +13,12 @@ namespace tarvik::tuning {
 
 // ShapeWeights' fields, in their order.
 inline constexpr int ShapeCount = 16;
-// The side to move's shapes, then the waiting side's (counted negative):
-// the table's weights.
-inline constexpr int TableWeightCount = 2 * ShapeCount;
+// The side to move's shapes, then the waiting side's (counted negative),
+// then the pairs of threat levels (1 for the pair the position holds): the
+// table's weights.
+inline constexpr int LevelFeature = 2 * ShapeCount;
+inline constexpr int LevelPairCount = ThreatLevelCount * ThreatLevelCount;
+inline constexpr int TableWeightCount = LevelFeature + LevelPairCount;
 // Then one the engine's score does not have, which the fit uses to take the
 // first move's advantage out of the shapes' weights: +1 when Black is to
 // move, -1 when White is.

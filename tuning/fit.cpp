@@ -212,10 +212,10 @@ FitResult FitWeights(const std::vector<Sample>& samples, const WeightVector& sta
     result.steps += before;
     // A shape's weight that comes out below 0 is held at 0 and the rest
     // fitted again, until none does.
-    for (int round = 0; options.nonNegative && round < TableWeightCount; ++round) {
+    for (int round = 0; options.nonNegative && round < LevelFeature; ++round) {
       WeightVector clipped = result.weights;
       bool any = false;
-      for (int i = 0; i < TableWeightCount; ++i) {
+      for (int i = 0; i < LevelFeature; ++i) {
         if (held.frozen[i] || clipped[i] >= 0) continue;
         clipped[i] = 0;
         held.frozen[i] = true;

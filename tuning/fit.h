@@ -38,8 +38,8 @@ struct FitOptions {
   // hold, or hold only in decided positions).
   std::array<bool, FeatureCount> frozen{};
   // No shape's weight below 0 (a shape never costs its owner): a weight
-  // that the fit takes below 0 is held at 0. The colour's may take either
-  // sign.
+  // that the fit takes below 0 is held at 0. The pairs of threat levels'
+  // and the colour's may take either sign.
   bool nonNegative = false;
   // Score differences that must stay above 0 (order_facts.h): the fit keeps
   // each fact's dot product with the weights at its margin or more, the

@@ -42,19 +42,19 @@ std::vector<std::string> NumbersOf(const ShapeWeights& weights) {
   return numbers;
 }
 
-std::string Numbers(const ShapeWeights& weights) {
+// The levels' row of one level of the side to move, braced.
+std::string LevelRow(const RuleWeights& weights, int row) {
   std::string text = "{";
-  for (const std::string& number : NumbersOf(weights))
-    text += (text.size() > 1 ? ", " : "") + number;
+  for (int k = 0; k < ThreatLevelCount; ++k)
+    text += (k > 0 ? ", " : "") + std::to_string(weights.levels[row][k]);
   return text + "}";
 }
 
-// One side's braced numbers after prefix, then suffix, filled line by line
-// up to the column limit, each continuation lined up under the first
-// number, as the formatter packs a braced list.
-void WrappedNumbers(std::ostringstream& out, const std::string& prefix, const ShapeWeights& weights,
-                    const std::string& suffix) {
-  const std::vector<std::string> numbers = NumbersOf(weights);
+// Braced numbers after prefix, then suffix, filled line by line up to the
+// column limit, each continuation lined up under the first number, as the
+// formatter packs a braced list.
+void WrappedNumbers(std::ostringstream& out, const std::string& prefix,
+                    const std::vector<std::string>& numbers, const std::string& suffix) {
   std::string line = prefix;
   for (std::size_t k = 0; k < numbers.size(); ++k) {
     const std::string token = numbers[k] + (k + 1 < numbers.size() ? "," : "}" + suffix);
@@ -100,18 +100,16 @@ std::string TableText(const WeightTable& table) {
          "// four-three, double three, four, open three, closed three, open two; then\n"
          "// the combinations four and closed three, four and two, three and closed\n"
          "// three, three and two, two closed threes, closed three and two, two twos.\n"
+         "// Then the weights of the pairs of threat levels, a row for each level\n"
+         "// of the side to move, a column for each of the waiting side's.\n"
          "inline constexpr RuleWeights FittedWeights[] = {\n";
   for (int rule = 0; rule < RuleCount; ++rule) {
     out << "    // " << Titles[rule] << "\n";
-    const std::string mover = Numbers(table.rules[rule].mover);
-    const std::string waiting = Numbers(table.rules[rule].waiting);
-    const std::string line = "    {" + mover + ", " + waiting + "},";
-    if (line.size() <= ColumnLimit) {
-      out << line << "\n";
-    } else {
-      WrappedNumbers(out, "    {{", table.rules[rule].mover, ",");
-      WrappedNumbers(out, "     {", table.rules[rule].waiting, "},");
-    }
+    WrappedNumbers(out, "    {{", NumbersOf(table.rules[rule].mover), ",");
+    WrappedNumbers(out, "     {", NumbersOf(table.rules[rule].waiting), ",");
+    for (int row = 0; row < ThreatLevelCount; ++row)
+      out << (row == 0 ? "     {" : "      ") << LevelRow(table.rules[rule], row)
+          << (row + 1 < ThreatLevelCount ? "," : "}},") << "\n";
   }
   out << "};\n"
          "\n"

@@ -61,13 +61,38 @@ constexpr unsigned BonusIndex(unsigned fours, unsigned threes, unsigned closed, 
   return ((Capped(fours) * 3 + Capped(threes)) * 3 + Capped(closed)) * 3 + Capped(twos);
 }
 
+// The threat flags a cell sets, by its value; the level is the highest.
+enum ThreatFlag : unsigned {
+  ThreeFlag = 1,
+  FourFlag = 2,
+  ComboFlag = 4,
+  WinningFlag = 8,
+  OnBoardFlag = 16,
+};
+
+// The flags of a cell below an open four, by its counts.
+constexpr unsigned FlagsOf(unsigned fours, unsigned threes, Bonus bonus) {
+  return (threes != 0 ? ThreeFlag : 0u) | (fours != 0 ? FourFlag : 0u) |
+         (bonus == NoBonus            ? 0u
+          : bonus <= DoubleThreeBonus ? WinningFlag
+          : bonus <= ThreeTwoBonus    ? ComboFlag
+                                      : 0u);
+}
+
+// The bonus class and the threat flags by the capped counts: one lookup
+// each per cell.
 struct BonusTable {
   std::uint8_t bonus[81];
-  constexpr BonusTable() : bonus{} {
+  std::uint8_t flags[81];
+  constexpr BonusTable() : bonus{}, flags{} {
     for (unsigned f = 0; f < 3; ++f)
       for (unsigned t = 0; t < 3; ++t)
         for (unsigned c = 0; c < 3; ++c)
-          for (unsigned w = 0; w < 3; ++w) bonus[BonusIndex(f, t, c, w)] = BonusOf(f, t, c, w);
+          for (unsigned w = 0; w < 3; ++w) {
+            const Bonus b = BonusOf(f, t, c, w);
+            bonus[BonusIndex(f, t, c, w)] = b;
+            flags[BonusIndex(f, t, c, w)] = static_cast<std::uint8_t>(FlagsOf(f, t, b));
+          }
   }
 };
 constexpr BonusTable Bonuses;
@@ -89,9 +114,21 @@ CellWeights CellWeightsOf(const ShapeWeights& w) {
            w.threeClosedThree, w.threeTwo, w.twoClosedThrees, w.closedThreeTwo, w.twoTwos}};
 }
 
-int Worth(std::uint32_t value, const CellWeights& weights) {
-  if (value >= Five) return weights.five;
-  if (value >= OpenFour) return weights.openFour;
+// A side's threat level from the flags of its cells.
+int LevelOf(unsigned flags) {
+  if (flags & OnBoardFlag) return 6;
+  if (flags & WinningFlag) return 5;
+  if (flags & ComboFlag) return 4;
+  if ((flags & (FourFlag | ThreeFlag)) == (FourFlag | ThreeFlag)) return 3;
+  if (flags & FourFlag) return 2;
+  return (flags & ThreeFlag) ? 1 : 0;
+}
+
+int Worth(std::uint32_t value, const CellWeights& weights, unsigned& flags) {
+  if (value >= OpenFour) {
+    flags |= OnBoardFlag;
+    return value >= Five ? weights.five : weights.openFour;
+  }
   // An edge four is a four lifted by its neighbour; what remains decodes.
   if (value >= EdgeFour) value -= LiftBonus;
   const unsigned fours = value / Four;
@@ -100,15 +137,18 @@ int Worth(std::uint32_t value, const CellWeights& weights) {
   value %= OpenThree;
   const unsigned closed = value / ClosedThree;
   const unsigned twos = value % ClosedThree / OpenTwo;
+  const unsigned index = BonusIndex(fours, threes, closed, twos);
+  flags |= Bonuses.flags[index];
   return static_cast<int>(fours) * weights.four + static_cast<int>(threes) * weights.openThree +
          static_cast<int>(closed) * weights.closedThree + static_cast<int>(twos) * weights.openTwo +
-         weights.bonus[Bonuses.bonus[BonusIndex(fours, threes, closed, twos)]];
+         weights.bonus[Bonuses.bonus[index]];
 }
 
 }  // namespace
 
 int CellWorth(std::uint32_t value, const ShapeWeights& weights) {
-  return Worth(value, CellWeightsOf(weights));
+  unsigned flags = 0;
+  return Worth(value, CellWeightsOf(weights), flags);
 }
 
 int PositionScore(std::uint8_t mover, std::uint8_t restricted) {
@@ -124,10 +164,12 @@ int PositionScore(std::uint8_t mover, std::uint8_t restricted, const RuleWeights
   const CellWeights moverWeights = CellWeightsOf(weights.mover);
   const CellWeights waitingWeights = CellWeightsOf(weights.waiting);
   int score = 0;
+  unsigned moverFlags = 0, waitingFlags = 0;
   for (unsigned c = BoardWidth + 1u; c <= LastCell; ++c) {
     if (CellScoreSum[c] == 0) continue;
-    int mine = Worth(own[c], moverWeights);
-    int theirs = Worth(other[c], waitingWeights);
+    unsigned mineFlags = 0, theirFlags = 0;
+    int mine = Worth(own[c], moverWeights, mineFlags);
+    int theirs = Worth(other[c], waitingWeights, theirFlags);
     if (restricted != 0 && (black[c] >= LeastForbiddenValue || white[c] >= Five) &&
         IsForbidden(static_cast<Cell>(c), restricted)) {
       // Black may not play here: its shapes need the cell, and White's
@@ -137,11 +179,14 @@ int PositionScore(std::uint8_t mover, std::uint8_t restricted, const RuleWeights
       int& whiteWorth = blackMoves ? theirs : mine;
       const CellWeights& whiteWeights = blackMoves ? waitingWeights : moverWeights;
       blackWorth = 0;
+      (blackMoves ? mineFlags : theirFlags) = 0;
       if (white[c] >= Five) whiteWorth = whiteWeights.five + whiteWeights.openFour;
     }
+    moverFlags |= mineFlags;
+    waitingFlags |= theirFlags;
     score += mine - theirs;
   }
-  return score;
+  return score + weights.levels[LevelOf(moverFlags)][LevelOf(waitingFlags)];
 }
 
 }  // namespace tarvik

@@ -12,7 +12,8 @@
 // three with a closed three or an open two, two closed threes, a closed
 // three and an open two, two open twos); a cell that makes an open four or
 // a five is worth a weight of its own. The score is the sum over the
-// mover's cells less the sum over the opponent's.
+// mover's cells less the sum over the opponent's, plus the weight of the
+// pair of the two sides' threat levels.
 //
 // Under renju a cell that Black may not play is worth nothing to Black, and
 // a White five cell that Black may not play (a four Black cannot block) is
@@ -50,10 +51,27 @@ struct ShapeWeights {
   int twoTwos;           // two open twos
 };
 
-// The weights of the side to move and of the side that waits, under one rule.
+// A player's threat level: the highest of these that one of its cells
+// holds (a cell forbidden to it holds none):
+//   6  an open three or a four on the board (a cell makes an open four or
+//      a five);
+//   5  a winning combination (two fours, a four and an open three, two
+//      open threes);
+//   4  a combination that builds a threat (a four or an open three with a
+//      closed three or an open two; an open two with room on both sides
+//      has such cells, wide open threes);
+//   3  a four and an open three, on different cells;
+//   2  a four;  1  an open three;  0  none.
+constexpr int ThreatLevelCount = 7;
+
+// The weights of the side to move and of the side that waits, under one
+// rule; and a weight for each pair of the side to move's threat level and
+// the waiting side's, [mover][waiting], added once: what one side's threat
+// is worth depends on what the other holds, which the cells' sum cannot say.
 struct RuleWeights {
   ShapeWeights mover;
   ShapeWeights waiting;
+  int levels[ThreatLevelCount][ThreatLevelCount] = {};
 };
 
 // The weights the score uses under a rule.

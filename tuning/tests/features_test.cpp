@@ -126,8 +126,21 @@ TEST(Features, PositionsCarryTheResultForTheSideToMove) {
   // Before stone 4 Black, to move, has the open two of 7,7 and 8,7: its
   // open-three cells count for it.
   EXPECT_GT(samples[4].features[6], 0);
-  // The empty board holds no shape.
-  for (int i = 0; i < TableWeightCount; ++i) EXPECT_EQ(samples[0].features[i], 0) << i;
+  // The empty board holds no shape, and neither side a threat level.
+  for (int i = 0; i < TableWeightCount; ++i)
+    EXPECT_EQ(samples[0].features[i], i == LevelFeature ? 1 : 0) << FeatureName(i);
+  // Each position holds one pair of levels; before stone 5 the waiting
+  // side, Black, has an open three on the board, the highest level.
+  for (const Sample& sample : samples) {
+    double pairs = 0;
+    for (int i = 0; i < LevelPairCount; ++i) pairs += sample.features[LevelFeature + i];
+    EXPECT_EQ(pairs, 1);
+  }
+  double waitingOnBoard = 0;
+  for (int m = 0; m < ThreatLevelCount; ++m)
+    waitingOnBoard +=
+        samples[5].features[LevelFeature + m * ThreatLevelCount + ThreatLevelCount - 1];
+  EXPECT_EQ(waitingOnBoard, 1);
 
   for (const Sample& sample : PositionsOf(BlackFiveGame(0), GameRule::Freestyle, 15))
     EXPECT_EQ(sample.result, 0.5);

@@ -15,11 +15,24 @@ namespace {
 
 // Weights in the engine's units: the mover's shapes count for, the waiting
 // side's against (the features hold them negative). The two fives never
-// occur, as in real positions; the last is the first move's edge.
-// Each side's nine shapes, then its seven combinations.
-const WeightVector Truth = {5000, 900, 700, 500, 300, 80,  50,  12,  6,   90,  70,
-                            60,   45,  30,  20,  10,  150, 600, 400, 300, 200, 40,
-                            30,   8,   4,   70,  50,  40,  30,  20,  15,  8,   400};
+// occur, as in real positions; then the pairs of threat levels; the last is
+// the first move's edge.
+WeightVector MakeTruth() {
+  // Each side's nine shapes, then its seven combinations.
+  const double shapes[2 * ShapeCount] = {5000, 900, 700, 500, 300, 80,  50,  12,  6,   90,  70,
+                                         60,   45,  30,  20,  10,  150, 600, 400, 300, 200, 40,
+                                         30,   8,   4,   70,  50,  40,  30,  20,  15,  8};
+  WeightVector truth{};
+  for (int i = 0; i < 2 * ShapeCount; ++i) truth[i] = shapes[i];
+  // Distinct pair weights of either sign: the mover's level counts for,
+  // the waiting side's against.
+  for (int m = 0; m < ThreatLevelCount; ++m)
+    for (int w = 0; w < ThreatLevelCount; ++w)
+      truth[LevelFeature + m * ThreatLevelCount + w] = 100 * m - 80 * w + (m == w ? 50 : 0);
+  truth[ColourFeature] = 400;
+  return truth;
+}
+const WeightVector Truth = MakeTruth();
 constexpr double TrueScale = 300;
 
 // A uniform draw in [0, 1) from the generator's raw output, the same on
@@ -44,6 +57,9 @@ std::vector<Sample> SyntheticSamples(int count) {
         sample.features[side * ShapeCount + k] = side == 0 ? shapes : -shapes;
       }
     }
+    // One pair of levels a position, any pair alike.
+    const int pair = static_cast<int>(Uniform(random) * LevelPairCount);
+    sample.features[LevelFeature + pair] = 1;
     sample.features[ColourFeature] = Uniform(random) < 0.5 ? 1 : -1;
     const double p = 1 / (1 + std::exp(-Dot(sample.features, Truth) / TrueScale));
     sample.result = Uniform(random) < p ? 1 : 0;
@@ -80,8 +96,12 @@ TEST(Fit, RecoversKnownWeightsFromSyntheticData) {
       EXPECT_EQ(result.weights[i], start[i]) << FeatureName(i);
       continue;
     }
-    // Within a tenth of the weight, or 6 units for the small ones.
-    EXPECT_NEAR(result.weights[i], Truth[i], std::max(6.0, 0.1 * Truth[i])) << FeatureName(i);
+    // Within a tenth of the weight, or 6 units for the small ones; a pair of
+    // levels, which a 49th of the positions hold, within 60 (their error
+    // here is up to about 35).
+    const double margin = i >= LevelFeature && i < TableWeightCount ? 60.0 : 6.0;
+    EXPECT_NEAR(result.weights[i], Truth[i], std::max(margin, 0.1 * std::fabs(Truth[i])))
+        << FeatureName(i);
   }
 }
 
@@ -109,7 +129,7 @@ TEST(Fit, RidgeHoldsTheFitNearItsStart) {
 }
 
 // Data made with a negative weight: held at 0, the others fitted around it;
-// let free, the fit finds it below 0.
+// let free, the fit finds it below 0. The pairs of levels keep their sign.
 TEST(Fit, NonNegativeHoldsAShapeAtZero) {
   std::vector<Sample> samples = SyntheticSamples(30000);
   const int closedThree = 7;
@@ -128,7 +148,10 @@ TEST(Fit, NonNegativeHoldsAShapeAtZero) {
   options.nonNegative = true;
   const FitResult held = FitWeights(samples, start, TrueScale, options);
   EXPECT_EQ(held.weights[closedThree], 0);
-  for (int i = 0; i < FeatureCount; ++i) EXPECT_GE(held.weights[i], 0) << FeatureName(i);
+  for (int i = 0; i < LevelFeature; ++i) EXPECT_GE(held.weights[i], 0) << FeatureName(i);
+  // A pair of levels may cost the mover: the waiting side's open three on
+  // the board against none of its own.
+  EXPECT_LT(held.weights[LevelFeature + ThreatLevelCount - 1], 0);
   EXPECT_GT(held.lossAfter, free.lossAfter);
   EXPECT_LT(held.lossAfter, held.lossBefore);
 }

@@ -32,6 +32,12 @@ WeightTable SampleTable() {
   table.rules[2] = {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16},
                     {123456, 234567, 345678, 456789, 567890, 678901, 789012, 890123, -7, 10, 20, 30,
                      40, 50, 60, 70}};
+  // Pairs of levels of either sign and width, no two alike.
+  for (int m = 0; m < ThreatLevelCount; ++m)
+    for (int w = 0; w < ThreatLevelCount; ++w) {
+      table.rules[0].levels[m][w] = 10 * m + w;
+      table.rules[2].levels[m][w] = (m - 3) * 100000 - 7 * w;
+    }
   table.command = "tarvik-tune";
   for (int i = 0; i < 12; ++i) table.command += " --option-" + std::to_string(i) + " value";
   table.seed = 18446744073709551615ull;

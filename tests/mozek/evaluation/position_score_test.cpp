@@ -181,6 +181,73 @@ TEST(PositionScore, CellWorthCountsEachShape) {
   for (const Case& c : cases) EXPECT_EQ(CellWorth(c.value, w), c.worth) << c.value;
 }
 
+// Each side's threat level is its best cell's; the pair of the two levels
+// adds its weight once. Under renju a cell forbidden to Black gives Black
+// no level.
+TEST(PositionScore, ThreatLevelsPairTheBestCellsOfBothSides) {
+  RuleWeights weights{};
+  for (int m = 0; m < ThreatLevelCount; ++m)
+    for (int w = 0; w < ThreatLevelCount; ++w) weights.levels[m][w] = 1000 + 10 * m + w;
+  const std::vector<At> corners = {{0, 14}, {14, 14}, {14, 0}, {0, 0}};
+  const auto padded = [&](std::vector<At> white, std::size_t count) {
+    for (std::size_t i = 0; white.size() < count; ++i) white.push_back(corners[i]);
+    return white;
+  };
+  struct Case {
+    const char* name;
+    std::vector<At> black;
+    std::vector<At> white;
+    GameRule rule;
+    int blackLevel, whiteLevel;
+  };
+  const Case cases[] = {
+      {"lone stones", {{7, 7}}, {}, GameRule::Freestyle, 0, 0},
+      // White's stone two cells off leaves the open three cells no closed
+      // three on the same line.
+      {"a cramped open two", {{5, 7}, {6, 7}}, {{3, 7}}, GameRule::Freestyle, 1, 0},
+      {"closed three", {{5, 7}, {6, 7}, {7, 7}}, {{4, 7}}, GameRule::Freestyle, 2, 0},
+      {"closed three and a cramped open two apart",
+       {{5, 7}, {6, 7}, {7, 7}, {5, 11}, {6, 11}},
+       {{4, 7}, {3, 11}},
+       GameRule::Freestyle,
+       3,
+       0},
+      // With room on both sides the cells next to it make a wide open three,
+      // an open three and a closed three at once.
+      {"an open two", {{5, 7}, {6, 7}}, {}, GameRule::Freestyle, 4, 0},
+      {"a double three cell", {{5, 7}, {6, 7}, {7, 5}, {7, 6}}, {}, GameRule::Freestyle, 5, 0},
+      // 7,7 is forbidden to Black; the cells beside its twos still make
+      // wide open threes.
+      {"a double three cell, forbidden",
+       {{5, 7}, {6, 7}, {7, 5}, {7, 6}},
+       {},
+       GameRule::Renju,
+       4,
+       0},
+      {"an open three", {{5, 7}, {6, 7}, {7, 7}}, {}, GameRule::Freestyle, 6, 0},
+      {"both sides",
+       {{5, 7}, {6, 7}, {7, 7}},
+       {{4, 7}, {10, 3}, {11, 3}},
+       GameRule::Freestyle,
+       2,
+       4},
+  };
+  for (const Case& c : cases) {
+    for (const std::uint8_t mover : {CellOwn, CellOther}) {
+      test_support::NewGame(15);
+      SetGameRules({c.rule, PlayerOfCode(CellOwn)});
+      test_support::PlaceAlternately(CellOwn, c.black, padded(c.white, c.black.size()));
+      RefreshEvaluation();
+      const std::uint8_t restricted = c.rule == GameRule::Renju ? CellOwn : std::uint8_t{0};
+      const int own = mover == CellOwn ? c.blackLevel : c.whiteLevel;
+      const int other = mover == CellOwn ? c.whiteLevel : c.blackLevel;
+      EXPECT_EQ(PositionScore(mover, restricted, weights), 1000 + 10 * own + other)
+          << c.name << ", mover " << int{mover};
+      SetGameRules({});
+    }
+  }
+}
+
 // Drawn positions, scored for the side to move.
 
 // A drawing, top row first, one line a row: X a Black stone, O a White
