@@ -249,10 +249,10 @@ const std::vector<BenchPosition>& RenjuQuietPositions() {
       QuietRecord("renju quiet 15x15 a, 28 stones", 15,
                   "8,7 9,9 9,6 7,8 8,6 8,8 6,6 7,6 6,8 7,7 7,9 8,10 6,7 6,5 6,10 6,9 10,10 7,5 "
                   "7,4 10,8 7,11 11,7 12,6 11,8 9,8 11,6 11,9 8,11"),
-      // White to move; 6,7 is forbidden to Black.
+      // White to move; 5,10 is forbidden to Black.
       QuietRecord("renju quiet 15x15 b, 23 stones", 15,
-                  "6,9 8,8 5,8 7,10 5,9 7,9 5,11 5,10 7,11 6,10 8,10 9,9 6,11 4,11 6,6 8,11 7,6 "
-                  "9,6 9,7 11,11 7,7 10,10 12,12"),
+                  "7,7 5,6 6,9 7,6 8,7 6,7 5,8 7,8 8,9 4,6 6,6 4,7 4,5 8,8 5,9 7,9 7,10 3,8 2,9 "
+                  "6,11 4,9 3,9 4,10"),
       // Black to move; 15,10 is forbidden to it.
       QuietRecord("renju quiet 20x20 a, 26 stones", 20,
                   "9,10 8,10 8,9 9,9 10,11 7,8 12,13 11,12 10,8 10,10 11,11 9,11 10,12 12,8 "

@@ -12,8 +12,8 @@
 // exact five: fitted to 49917 positions of 1000 games (Black 684, White 224, drawn 92), scale
 //   3086.3, log loss 0.6720 to 0.6121, Black to move worth 738, named positions' order kept: 30 of
 //   30 facts
-// renju: fitted to 87247 positions of 2000 games (Black 1176, White 702, drawn 122), scale 3082.3,
-//   log loss 0.6711 to 0.6126, Black to move worth -328, named positions' order kept: 34 of 34
+// renju: fitted to 78428 positions of 2000 games (Black 1252, White 670, drawn 78), scale 3132.7,
+//   log loss 0.5955 to 0.5725, Black to move worth -472, named positions' order kept: 34 of 34
 //   facts
 #pragma once
 
@@ -50,15 +50,15 @@ inline constexpr RuleWeights FittedWeights[] = {
       {0, 0, 0, 0, 0, 0, 0},
       {0, 0, 0, 0, 0, 0, 0}}},
     // renju
-    {{5000, 2112, 2400, 0, 0, 462, 196, 71, 38, 1, 460, 0, 42, 75, 35, 0},
-     {3885, 1543, 57, 1974, 183, 386, 186, 0, 0, 411, 383, 157, 162, 237, 110, 0},
-     {{0, 0, 0, 0, 0, 0, 0},
-      {0, 0, 0, 0, 0, 0, 0},
-      {0, 0, 0, 0, 0, 0, 0},
-      {0, 0, 0, 0, 0, 0, 0},
-      {0, 0, 0, 0, 0, 0, 0},
-      {0, 0, 0, 0, 0, 0, 0},
-      {0, 0, 0, 0, 0, 0, 0}}},
+    {{5000, 3310, 2400, 973, 0, 299, 265, 84, 15, 206, 874, 122, 201, 30, 60, 0},
+     {8219, 4056, 2468, 2954, 316, 345, 325, 43, 0, 633, 855, 118, 195, 173, 87, 0},
+     {{253, 787, -313, 0, 400, 0, 7197},
+      {0, 0, 0, 0, 382, 0, 7364},
+      {646, 0, -244, 0, 1203, 0, 8555},
+      {0, 0, 0, 0, 970, 0, 7699},
+      {135, 383, -1186, -304, 1587, 4395, 6170},
+      {0, 0, 0, 0, 5538, 0, 4530},
+      {0, 0, 0, 0, 0, 0, 3964}}},
 };
 
 }  // namespace tarvik

@@ -31,9 +31,12 @@ int RunTool(const std::string& options, const std::string& out) {
 }
 
 TEST(SmallRun, FitsTheChosenRulesAndRepeatsExactly) {
+  // Three games are far too few to fit on their own: the pull toward the
+  // engine's weights keeps the fit of their few positions well posed (and
+  // the named positions' order within reach of the weights it frees).
   const std::string options =
       "--rules freestyle,renju --games 3 --max-node 3000 --steps 3 --seed 5 --opening-stones 3-4 "
-      "--min-count 5";
+      "--min-count 5 --ridge 1";
   const std::string first = testing::TempDir() + "small_run_1.h";
   const std::string second = testing::TempDir() + "small_run_2.h";
   ASSERT_EQ(RunTool(options + " --jobs 3", first), 0) << FileText(first + ".log");

@@ -824,7 +824,11 @@ TEST_F(PositionScoreUnderRules, ForbiddenCellsAreWorthNothingToBlack) {
       for (int y = 0; y < BoardSize(); ++y)
         for (int x = 0; x < BoardSize(); ++x) judge.Set(x, y, Board[CellAt(x + 1, y + 1)]);
       for (const std::uint8_t mover : {black, Opponent(black)}) {
-        const RuleWeights& renju = WeightsOf(GameRule::Renju);
+        // The cells' part of the score: a forbidden cell also takes its
+        // flags off Black's threat level (ThreatLevelsPairTheBestCellsOfBothSides).
+        RuleWeights renju = WeightsOf(GameRule::Renju);
+        for (auto& row : renju.levels)
+          for (int& level : row) level = 0;
         const ShapeWeights& blackWeights = mover == black ? renju.mover : renju.waiting;
         int blackWorth = 0;
         bool whiteFive = false;
@@ -849,7 +853,8 @@ TEST_F(PositionScoreUnderRules, ForbiddenCellsAreWorthNothingToBlack) {
         }
         // From Black's side: the mover's score, or its negation.
         const int sign = mover == black ? 1 : -1;
-        const int change = sign * (PositionScore(mover, black) - PositionScore(mover, 0));
+        const int change =
+            sign * (PositionScore(mover, black, renju) - PositionScore(mover, 0, renju));
         if (whiteFive) {
           EXPECT_LT(change, -blackWorth)
               << drawing.name << ", Black " << int{black} << ", mover " << int{mover};

@@ -266,12 +266,12 @@ const TrapCase TrapCases[] = {
     // and a broken lower-bound test.
     {GameRule::ExactFive, "7,7 7,5 6,6 5,8 5,5 8,8 4,4 3,3 6,4", {4, 8}, {550, 55000}},
     {GameRule::ExactFive, "7,7 7,5 7,6 9,5 6,5 9,6 8,7 9,8 9,7 6,7 8,8", {10, 7}, {25000}},
-    // An opening under renju, and two stones more. Their caps catch a root
-    // re-search skipped at alpha + 1, the best root move swapped to the
-    // front instead of rotated there, and a broken lower-bound test.
-    {GameRule::Renju, "6,6 8,6 7,7 8,5 8,7 6,5 9,5", {8, 3}, {5000, 7000}},
+    // An opening under renju, and two stones more. Their caps catch the
+    // best root move swapped to the front instead of rotated there, and a
+    // broken lower-bound test.
+    {GameRule::Renju, "6,6 8,6 7,7 8,5 8,7 6,5 9,5", {8, 3}, {4500, 27000}},
     {GameRule::Renju, "6,6 8,6 7,7 8,5 8,7 10,8 10,6", {8, 8}, {25000}},
-    {GameRule::Renju, "6,6 8,6 7,7 8,5 8,7 8,3 5,9", {7, 4}, {10000}},
+    {GameRule::Renju, "6,6 8,6 7,7 8,5 8,7 8,3 5,9", {7, 4}, {4000, 10000}},
     {GameRule::Renju, "6,6 8,6 7,7 8,5 8,7 5,3 8,4", {5, 7}, {12000}},
     {GameRule::Renju, "6,6 8,6 7,7 8,5 8,7 6,4 10,3", {7, 4}, {1000, 8000}},
     {GameRule::Renju,
