@@ -4,10 +4,10 @@
 // engine and table that played its games (the commit before the one that
 // adopted the first of its fitted tables), writes this file again.
 //
-// command: tarvik-tune --rules renju --games 2000 --max-node 20000 --seed 2
-// seed: 2
-// freestyle: fitted to 49539 positions of 1000 games (Black 681, White 226, drawn 93), scale
-//   3416.4, log loss 0.6743 to 0.6226, Black to move worth 606, named positions' order kept: 30 of
+// command: tarvik-tune --rules freestyle --games 1000 --max-node 100000 --seed 3
+// seed: 3
+// freestyle: fitted to 45009 positions of 1000 games (Black 747, White 199, drawn 54), scale
+//   3204.5, log loss 0.6077 to 0.5586, Black to move worth 1106, named positions' order kept: 30 of
 //   30 facts
 // exact five: fitted to 49917 positions of 1000 games (Black 684, White 224, drawn 92), scale
 //   3086.3, log loss 0.6720 to 0.6121, Black to move worth 738, named positions' order kept: 30 of
@@ -30,15 +30,15 @@ namespace tarvik {
 // of the side to move, a column for each of the waiting side's.
 inline constexpr RuleWeights FittedWeights[] = {
     // freestyle
-    {{5000, 1655, 2400, 2, 197, 448, 317, 66, 45, 0, 0, 0, 0, 0, 0, 0},
-     {3029, 1267, 2, 1258, 695, 426, 313, 31, 11, 0, 0, 0, 0, 0, 0, 0},
-     {{0, 0, 0, 0, 0, 0, 0},
-      {0, 0, 0, 0, 0, 0, 0},
-      {0, 0, 0, 0, 0, 0, 0},
-      {0, 0, 0, 0, 0, 0, 0},
-      {0, 0, 0, 0, 0, 0, 0},
-      {0, 0, 0, 0, 0, 0, 0},
-      {0, 0, 0, 0, 0, 0, 0}}},
+    {{5000, 3736, 2400, 1996, 0, 279, 308, 44, 64, 359, 848, 93, 69, 199, 169, 0},
+     {7162, 3688, 1536, 3473, 1437, 284, 358, 0, 36, 645, 865, 67, 208, 366, 251, 4},
+     {{38, 0, 318, 0, 782, 0, 5893},
+      {0, 0, 0, 0, 1511, 0, 5120},
+      {0, 0, -422, 0, 765, 0, 7823},
+      {0, 0, 0, 0, 355, 0, 7308},
+      {141, 0, -1215, -1085, 862, 4916, 5783},
+      {0, 0, 0, 0, 8176, 11085, 3357},
+      {0, 0, 0, 0, 0, 0, 2898}}},
     // exact five
     {{5000, 1720, 2400, 2, 350, 498, 321, 56, 48, 0, 0, 0, 0, 0, 0, 0},
      {3161, 1149, 2, 899, 813, 473, 312, 23, 15, 0, 0, 0, 0, 0, 0, 0},

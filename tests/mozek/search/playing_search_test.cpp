@@ -204,10 +204,13 @@ struct LostMovesCase {
   std::uint32_t nodes = 20000;
 };
 const LostMovesCase LostMovesCases[] = {
+    // At fewer positions the evaluation search takes 8,8, which no step of
+    // that budget proves lost.
     {"freestyle, 10 stones, only 10,6 holds",
      GameRule::Freestyle,
      {{5, 6}, {8, 6}, {9, 9}, {7, 7}, {8, 9}, {7, 9}, {9, 5}, {7, 8}, {7, 6}, {9, 7}},
-     {{8, 8}, {10, 8}, {8, 7}}},
+     {{8, 8}, {10, 8}, {8, 7}},
+     60000},
     {"exact five, 12 stones, only 7,7 holds",
      GameRule::ExactFive,
      {{7, 8},
