@@ -4,13 +4,13 @@
 // engine and table that played its games (the commit before the one that
 // adopted the first of its fitted tables), writes this file again.
 //
-// command: tarvik-tune --rules freestyle --games 1000 --max-node 100000 --seed 3
+// command: tarvik-tune --rules exact-five --games 1000 --max-node 100000 --seed 3
 // seed: 3
 // freestyle: fitted to 45009 positions of 1000 games (Black 747, White 199, drawn 54), scale
 //   3204.5, log loss 0.6077 to 0.5586, Black to move worth 1106, named positions' order kept: 30 of
 //   30 facts
-// exact five: fitted to 49917 positions of 1000 games (Black 684, White 224, drawn 92), scale
-//   3086.3, log loss 0.6720 to 0.6121, Black to move worth 738, named positions' order kept: 30 of
+// exact five: fitted to 46818 positions of 1000 games (Black 722, White 214, drawn 64), scale
+//   3267.5, log loss 0.6177 to 0.5743, Black to move worth 727, named positions' order kept: 30 of
 //   30 facts
 // renju: fitted to 78428 positions of 2000 games (Black 1252, White 670, drawn 78), scale 3132.7,
 //   log loss 0.5955 to 0.5725, Black to move worth -472, named positions' order kept: 34 of 34
@@ -40,15 +40,15 @@ inline constexpr RuleWeights FittedWeights[] = {
       {0, 0, 0, 0, 8176, 11085, 3357},
       {0, 0, 0, 0, 0, 0, 2898}}},
     // exact five
-    {{5000, 1720, 2400, 2, 350, 498, 321, 56, 48, 0, 0, 0, 0, 0, 0, 0},
-     {3161, 1149, 2, 899, 813, 473, 312, 23, 15, 0, 0, 0, 0, 0, 0, 0},
-     {{0, 0, 0, 0, 0, 0, 0},
-      {0, 0, 0, 0, 0, 0, 0},
-      {0, 0, 0, 0, 0, 0, 0},
-      {0, 0, 0, 0, 0, 0, 0},
-      {0, 0, 0, 0, 0, 0, 0},
-      {0, 0, 0, 0, 0, 0, 0},
-      {0, 0, 0, 0, 0, 0, 0}}},
+    {{5000, 3406, 2400, 1510, 218, 226, 298, 0, 27, 887, 907, 198, 187, 354, 300, 27},
+     {7964, 3997, 2337, 3492, 1796, 209, 278, 0, 0, 1020, 948, 216, 350, 354, 322, 70},
+     {{106, 0, 821, 0, 878, 0, 7021},
+      {0, 0, 0, 0, 1435, 0, 6803},
+      {-439, 0, 27, 574, 1092, 4600, 8386},
+      {0, 0, 0, 0, 801, 0, 7633},
+      {85, 0, -820, -413, 1365, 5461, 6259},
+      {0, 0, 0, 0, 7374, 10618, 4171},
+      {0, 0, 0, 0, 0, 0, 3608}}},
     // renju
     {{5000, 3310, 2400, 973, 0, 299, 265, 84, 15, 206, 874, 122, 201, 30, 60, 0},
      {8219, 4056, 2468, 2954, 316, 345, 325, 43, 0, 633, 855, 118, 195, 173, 87, 0},
