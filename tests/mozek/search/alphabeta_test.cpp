@@ -174,11 +174,27 @@ TEST(AlphaBeta, ScoresADecidedPositionByTheDistanceToTheFive) {
 // first.
 const TwoSides GameOpening = test_support::FromGame(test_support::Spots("7,7 6,8 5,5 6,9 6,6 8,8"));
 
+// Openings from ladder games in which, at some of the caps below, a root
+// move's null-window search comes back exactly one above the best score so
+// far and the move becomes best (freestyle at 6,000 and 20,000, exact five
+// at 6,000): only its full-window search gives it a line.
+const TwoSides LadderOpenings[] = {
+    test_support::FromGame(test_support::Spots("5,6 7,7 9,9 7,8 7,6")),
+    test_support::FromGame(test_support::Spots("9,8 7,5 7,6 6,5 9,5")),
+    test_support::FromGame(test_support::Spots("7,6 9,6 9,9 9,5 8,7")),
+};
+
 // The line holds the reply whenever the search went deeper than one ply
 // for a score short of decided: the best root move's score is the one of a
 // full window below it, never the bound of a null window.
 TEST(AlphaBeta, GivesALineThatCanBePlayed) {
-  const TwoSides* positions[] = {&Quiet, &GameMiddle, &GameOpening, &OtherOpenThree};
+  const TwoSides* positions[] = {&Quiet,
+                                 &GameMiddle,
+                                 &GameOpening,
+                                 &OtherOpenThree,
+                                 &LadderOpenings[0],
+                                 &LadderOpenings[1],
+                                 &LadderOpenings[2]};
   for (const GameRule rule : test_support::AllGameRules) {
     for (const TwoSides* position : positions) {
       for (const std::uint32_t cap : {200u, 1500u, 6000u, 20000u}) {
