@@ -1,10 +1,10 @@
 // The evaluation search alone, under each rule, on the whole candidate
 // list as root moves and a node cap only: it blocks a five threat, answers
 // an open three, makes an open four, scores decided positions by their
-// distance, gives a line that can be played, goes past the horizon only for
-// a single forced answer, plays no move the solver proves lost in positions
-// that hold such traps, keeps the cap, leaves the board as it found it and
-// repeats exactly.
+// distance, gives a line that can be played and that reaches the depth
+// searched, goes past the horizon only for a single forced answer, plays no
+// move the solver proves lost in positions that hold such traps, keeps the
+// cap, leaves the board as it found it and repeats exactly.
 #include "mozek/search/alphabeta.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +207,36 @@ TEST(AlphaBeta, GivesALineThatCanBePlayed) {
         }
       }
     }
+  }
+  SetGameRule(GameRule::Freestyle);
+}
+
+// Below the root too, a move whose null-window search comes back exactly
+// one above alpha needs its full-window search: taken as it is, the bound
+// becomes the node's score and the node's line ends at the move. In these
+// positions from ladder games that happens inside the tree at the cap
+// given, and no table entry ends the line of a sound search early, so the
+// line reaches the depth searched.
+TEST(AlphaBeta, TheLineReachesTheDepthBelowEveryBestMove) {
+  struct Case {
+    GameRule rule;
+    const char* played;
+    std::uint32_t cap;
+  };
+  const Case cases[] = {
+      {GameRule::Freestyle, "5,6 7,8 5,8 6,9 3,8", 6000},
+      {GameRule::Freestyle, "5,7 5,6 7,9 4,6 6,6 4,8 4,9 3,8", 6000},
+      {GameRule::ExactFive, "5,6 9,7 7,7 9,6 5,7 9,5 9,8 10,6", 20000},
+  };
+  for (const Case& c : cases) {
+    std::uint16_t cells[CandidateCapacity];
+    const unsigned count =
+        SetUpRoot(c.rule, test_support::FromGame(test_support::Spots(c.played)), cells);
+    const AlphaBetaResult result = SearchWithCap(cells, count, c.cap);
+    ASSERT_GE(result.depth, 3) << c.played;
+    ASSERT_LE(std::abs(result.score), WinBound) << c.played;
+    EXPECT_EQ(CheckLine(result), "") << c.played;
+    EXPECT_GE(result.pvLength, static_cast<unsigned>(result.depth)) << c.played;
   }
   SetGameRule(GameRule::Freestyle);
 }
