@@ -30,12 +30,23 @@ constexpr int LeafFours = 10;
 constexpr std::uint32_t LeafFourNodes = 80;
 // What a win by fours of the side that waits costs the side to move.
 constexpr int WaitingFourWinPenalty = 1200;
+// A side that must answer a threat and has at most ForcedAnswers answers
+// searches them past the horizon, down to ForcedPlies[rule] plies beyond
+// it: the evaluation is read once the threat is met, not while it stands.
+// Measured against an outside engine, it gained in freestyle and lost in
+// exact five; renju showed nothing.
+constexpr unsigned ForcedAnswers = 4;
+constexpr int ForcedPlies[] = {2, 0, 0};  // by GameRule
+static_assert(sizeof ForcedPlies / sizeof ForcedPlies[0] == 3, "one entry per rule");
 // The clock is read once in this many positions.
 constexpr std::uint32_t ClockInterval = 128;
 
 AlphaBetaBounds Bounds;
 bool Stopped;
 std::uint8_t Restricted;
+// The depth past which forced answers are no longer searched on: minus the
+// rule's ForcedPlies.
+int ForcedFloor;
 std::uint32_t NextClockCheck;
 std::uint16_t Killers[MaxPly + 1][2];
 // Whether the move made at ply p was a threat move of its position.
@@ -130,7 +141,9 @@ int Search(std::uint8_t mover, int depth, int alpha, int beta, int ply) {
   if (ply >= MaxPly) return PositionScore(mover, Restricted);
   const bool forced = filtered.length < found;
   const bool single = filtered.length == 1;
-  if (depth <= 0 && !(forced && single)) return Horizon(mover, ply);
+  const bool goesOn =
+      forced && (single || (depth > ForcedFloor && filtered.length <= ForcedAnswers));
+  if (depth <= 0 && !goesOn) return Horizon(mover, ply);
 
   const std::uint64_t key = ScoreKey(PositionKey, mover);
   std::uint16_t tableMove = 0;
@@ -195,6 +208,7 @@ AlphaBetaResult SearchRootMoves(const std::uint16_t* cells, unsigned count, std:
   Bounds = bounds;
   Stopped = false;
   Restricted = restricted;
+  ForcedFloor = -ForcedPlies[static_cast<int>(EvaluationRules.rule)];
   NextClockCheck = AlphaBetaNodes;
   std::fill(&Killers[0][0], &Killers[0][0] + 2 * (MaxPly + 1), std::uint16_t{0});
   AgeScoreTable();

@@ -7,9 +7,11 @@
 // only the threat moves and the first QuietWidth others unless the filter
 // pruned the list to forced answers. The filter's decided positions score
 // as wins and losses by their distance. A position with a single answer is
-// searched one ply deeper; at the horizon a position scores by the static
-// evaluation, or as a win when its side to move has a win by fours, and
-// less a penalty when the side that waits has one.
+// searched one ply deeper, and under freestyle a position at the horizon
+// with a few forced answers is searched on, a ply or two. Else at the
+// horizon a position scores by the static evaluation, or as a win when its
+// side to move has a win by fours, and less a penalty when the side that
+// waits has one.
 #pragma once
 
 #include <cstdint>

@@ -400,7 +400,7 @@ std::vector<std::string> DetailGame(const std::string& searchType, const char* s
   std::vector<std::string> lines;
   bool board[15][15] = {};
   std::string commands =
-      "START 15\nINFO max_node 3000\nINFO timeout_turn 60000\n"
+      "START 15\nINFO max_node 5000\nINFO timeout_turn 60000\n"
       "INFO timeout_match 0\nINFO search_type " +
       searchType + "\n";
   if (setting != nullptr) commands += std::string(setting) + "\n";

@@ -306,9 +306,9 @@ struct TrapCase {
 };
 
 const TrapCase TrapCases[] = {
-    // Its caps catch a broken lower-bound test (4,500) and killers never
-    // stored (10,000 and 25,000).
-    {GameRule::Freestyle, "9,8 9,5 8,5 8,6 6,8 10,8", {7, 5}, {4500, 10000, 25000}},
+    // Its caps catch killers never stored (2,750 and 3,500) and the best
+    // root move swapped to the front instead of rotated there (25,000).
+    {GameRule::Freestyle, "9,8 9,5 8,5 8,6 6,8 10,8", {7, 5}, {2750, 3500, 25000}},
     // The small cap catches killers never stored; the large ones a threat
     // flag taken from the wrong move, the last threat move taken as quiet
     // and a broken lower-bound test.
