@@ -2,9 +2,10 @@
 // list as root moves and a node cap only: it blocks a five threat, answers
 // an open three, makes an open four, scores decided positions by their
 // distance, gives a line that can be played and that reaches the depth
-// searched, goes past the horizon only for a single forced answer, plays no
-// move the solver proves lost in positions that hold such traps, keeps the
-// cap, leaves the board as it found it and repeats exactly.
+// searched, goes past the horizon for a single forced answer (and under
+// freestyle for a few), plays no move the solver proves lost in positions
+// that hold such traps, keeps the cap, leaves the board as it found it and
+// repeats exactly.
 #include "mozek/search/alphabeta.h"
 
 #include <gtest/gtest.h>
@@ -289,6 +290,35 @@ TEST(AlphaBeta, SearchesPastTheHorizonOnlyForASingleForcedAnswer) {
       for (const test_support::Spot at : c.line) line.push_back(CellOfSpot(at));
       EXPECT_EQ(std::vector<std::uint16_t>(result.pv, result.pv + result.pvLength), line)
           << c.name << ", rule " << static_cast<int>(rule);
+    }
+  }
+  SetGameRule(GameRule::Freestyle);
+}
+
+// The engine's two on row 7, open at both ends: its stone on 7,7 makes an
+// open three, which the opponent must answer at one of a few cells.
+const TwoSides OwnOpenTwo = {{{5, 7}, {6, 7}, {1, 12}}, {{12, 1}, {12, 12}, {1, 1}}};
+
+// One iteration of depth 1 again: under freestyle the opponent's few
+// answers to the open three are searched past the horizon, so the line
+// holds the answer; under the other rules the line ends at the root move.
+TEST(AlphaBeta, UnderFreestyleSearchesAFewForcedAnswersPastTheHorizon) {
+  for (const GameRule rule : test_support::AllGameRules) {
+    std::uint16_t cells[CandidateCapacity];
+    SetUpRoot(rule, OwnOpenTwo, cells);
+    const std::uint16_t answers[] = {CellOfSpot({3, 7}), CellOfSpot({4, 7}), CellOfSpot({8, 7}),
+                                     CellOfSpot({9, 7})};
+    const std::uint16_t root = CellOfSpot({7, 7});
+    AlphaBetaNodes = 0;
+    const AlphaBetaBounds bounds{NoClock, 0, 1u << 30, 0, 1u << 30};
+    const AlphaBetaResult result = SearchRootMoves(&root, 1, RestrictedPlayer(), bounds);
+    ASSERT_EQ(result.depth, 1) << static_cast<int>(rule);
+    EXPECT_EQ(CheckLine(result), "") << static_cast<int>(rule);
+    if (rule == GameRule::Freestyle) {
+      ASSERT_EQ(result.pvLength, 2u);
+      EXPECT_NE(std::find(std::begin(answers), std::end(answers), result.pv[1]), std::end(answers));
+    } else {
+      EXPECT_EQ(result.pvLength, 1u) << static_cast<int>(rule);
     }
   }
   SetGameRule(GameRule::Freestyle);
